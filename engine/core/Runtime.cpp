@@ -1,0 +1,505 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <exception>
+#include <string_view>
+#include <unordered_set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+// ---- routine waits read the clock through these ------------------------------------------
+
+namespace detail {
+uint64_t CurrentFrame() { return Runtime::Get().frameCount(); }
+double CurrentGameTime() { return Time::time(); }
+double CurrentRealTime() { return Time::realtimeSinceStartup(); }
+void ForEachObject(const std::function<bool(GameObject*)>& fn) { Runtime::Get().ForEachObject(fn); }
+}  // namespace detail
+
+void Routine::promise_type::unhandled_exception() {
+    failed = true;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Line(std::string("routine stopped by an error: ") + e.what());
+    } catch (...) {
+        Log::Line("routine stopped by an unknown error");
+    }
+}
+
+// ---- state -------------------------------------------------------------------------------
+
+namespace {
+struct RoutineEntry {
+    uint64_t id = 0;
+    Handle<Component> owner;
+    const Component* ownerRaw = nullptr;  // identity only, for stopping by owner
+    const GameObject* ownerObject = nullptr;
+    std::string name;
+    bool isInvoke = false;
+    Routine::handle_type top;
+    bool running = false;
+    bool stopped = false;
+};
+
+struct PendingDestroy {
+    ObjectId id;
+    double at;  // game time
+};
+}  // namespace
+
+struct Runtime::Impl {
+    std::vector<std::unique_ptr<GameObject>> objects;  // creation order
+    std::vector<Component*> updatables;                // components that want frame hooks
+    std::vector<Handle<Component>> pendingStart;
+    std::vector<RoutineEntry> routines;
+    std::vector<PendingDestroy> destroyQueue;
+    std::vector<System*> systems;
+    uint64_t nextRoutineId = 1;
+    int activationDepth = 0;
+    std::vector<Handle<GameObject>> deferredActivation;
+    bool compactNeeded = false;
+
+    void SortSystems() {
+        std::stable_sort(systems.begin(), systems.end(),
+                         [](System* a, System* b) { return a->Order() < b->Order(); });
+    }
+};
+
+Runtime& Runtime::Get() {
+    static Runtime r;
+    return r;
+}
+
+Runtime::Runtime() : impl_(std::make_unique<Impl>()) {}
+
+size_t Runtime::objectCount() const { return impl_->objects.size(); }
+size_t Runtime::routineCount() const {
+    size_t n = 0;
+    for (auto& r : impl_->routines) n += r.stopped ? 0 : 1;
+    return n;
+}
+
+void Runtime::AddSystem(System* system) {
+    if (std::find(impl_->systems.begin(), impl_->systems.end(), system) != impl_->systems.end()) return;
+    impl_->systems.push_back(system);
+    impl_->SortSystems();
+}
+
+void Runtime::RemoveSystem(System* system) {
+    auto& s = impl_->systems;
+    s.erase(std::remove(s.begin(), s.end(), system), s.end());
+}
+
+// ---- objects -----------------------------------------------------------------------------
+
+void Runtime::RegisterObject(std::unique_ptr<GameObject> object) { impl_->objects.push_back(std::move(object)); }
+
+void Runtime::RegisterComponent(Component* c) {
+    if (c->WantsUpdates()) impl_->updatables.push_back(c);
+    impl_->pendingStart.emplace_back(c);
+}
+
+void Runtime::ActivateComponent(Component* c) {
+    GameObject* go = c->gameObject();
+    if (!go->activeInHierarchy()) return;
+    if (impl_->activationDepth > 0) {
+        impl_->deferredActivation.emplace_back(go);
+        return;
+    }
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    // Awake may have deactivated the object or disabled the component.
+    if (c->enabled_ && !c->enabledCalled_ && go->activeInHierarchy() && !c->IsDestroying()) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void Runtime::OnObjectActivated(GameObject* go) {
+    // Copy: callbacks may add components.
+    std::vector<Component*> comps;
+    for (auto& c : go->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (!go->activeInHierarchy()) break;
+        ActivateComponent(c);
+    }
+}
+
+void Runtime::OnObjectDeactivated(GameObject* go) {
+    StopRoutinesOfObject(go);
+    std::vector<Component*> comps;
+    for (auto& c : go->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+}
+
+Runtime::ActivationScope::ActivationScope() { ++Runtime::Get().impl_->activationDepth; }
+
+Runtime::ActivationScope::~ActivationScope() {
+    auto& impl = *Runtime::Get().impl_;
+    if (--impl.activationDepth > 0) return;
+    auto pending = std::move(impl.deferredActivation);
+    impl.deferredActivation.clear();
+    std::unordered_set<uint32_t> seen;
+    for (auto& h : pending) {
+        GameObject* go = h.get();
+        if (!go || !seen.insert(go->GetInstanceID().index).second) continue;
+        if (go->activeInHierarchy()) Runtime::Get().OnObjectActivated(go);
+    }
+}
+
+void Runtime::ForEachObject(const std::function<bool(GameObject*)>& fn) const {
+    // Index loop: fn may create objects (they are visited too) but never deletes any.
+    for (size_t i = 0; i < impl_->objects.size(); ++i) {
+        GameObject* go = impl_->objects[i].get();
+        if (go && !fn(go)) return;
+    }
+}
+
+void Runtime::QueueDestroy(Object* object, float delay) {
+    if (!object) return;
+    impl_->destroyQueue.push_back({object->GetInstanceID(), Time::time() + std::max(0.0f, delay)});
+    if (delay <= 0.0f) {
+        // Mark at once so loops and finds skip what is already on its way out.
+        object->destroying_ = true;
+        if (auto* go = dynamic_cast<GameObject*>(object)) {
+            std::function<void(Transform*)> mark = [&](Transform* t) {
+                t->gameObject()->destroying_ = true;
+                for (int i = 0; i < t->childCount(); ++i) mark(t->GetChild(i));
+            };
+            mark(go->transform());
+        }
+    }
+}
+
+namespace {
+void CollectSubtree(Transform* t, std::vector<GameObject*>& out) {
+    out.push_back(t->gameObject());
+    for (int i = 0; i < t->childCount(); ++i) CollectSubtree(t->GetChild(i), out);
+}
+}  // namespace
+
+void Runtime::DestroyNow(Object* object) {
+    if (!object) return;
+    auto& impl = *impl_;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        std::vector<GameObject*> subtree;
+        CollectSubtree(go->transform(), subtree);
+        for (GameObject* g : subtree) {
+            g->destroying_ = true;
+            StopRoutinesOfObject(g);
+        }
+        // OnDisable then OnDestroy, parents before children.
+        for (GameObject* g : subtree)
+            for (auto& c : g->components_)
+                if (c->enabledCalled_) { c->enabledCalled_ = false; c->OnDisable(); }
+        for (GameObject* g : subtree)
+            for (auto& c : g->components_)
+                if (c->awoken_) { c->awoken_ = false; c->OnDestroy(); }
+        go->transform()->SetParent(nullptr, false);
+        std::unordered_set<const GameObject*> doomed(subtree.begin(), subtree.end());
+        for (auto& c : impl.updatables)
+            if (c && doomed.count(c->gameObject())) c = nullptr;
+        for (auto& slot : impl.objects)
+            if (slot && doomed.count(slot.get())) {
+                // Children are owned through this list too; break their links first so the
+                // transforms' destructors see a consistent tree.
+                slot->transform()->parent_ = nullptr;
+                slot->transform()->children_.clear();
+            }
+        for (auto& slot : impl.objects)
+            if (slot && doomed.count(slot.get())) slot.reset();
+        impl.compactNeeded = true;
+        return;
+    }
+    if (auto* c = dynamic_cast<Component*>(object)) {
+        GameObject* go = c->gameObject();
+        if (c == go->transform()) {
+            Log::Line("Destroying a Transform is not allowed; destroy its GameObject instead");
+            return;
+        }
+        StopAllRoutines(c, true);
+        if (c->enabledCalled_) { c->enabledCalled_ = false; c->OnDisable(); }
+        if (c->awoken_) { c->awoken_ = false; c->OnDestroy(); }
+        for (auto& u : impl.updatables)
+            if (u == c) u = nullptr;
+        auto& comps = go->components_;
+        for (auto it = comps.begin(); it != comps.end(); ++it)
+            if (it->get() == c) { comps.erase(it); break; }
+        impl.compactNeeded = true;
+    }
+}
+
+void Runtime::DestroySceneObjects(int scene) {
+    std::vector<Handle<GameObject>> roots;
+    for (auto& o : impl_->objects)
+        if (o && o->scene_ == scene && !o->transform()->parent()) roots.emplace_back(o.get());
+    for (auto& h : roots)
+        if (GameObject* go = h.get()) DestroyNow(go);
+}
+
+// ---- routines ----------------------------------------------------------------------------
+
+namespace {
+// The innermost routine of a chain of nested awaits.
+Routine::handle_type Leaf(Routine::handle_type h) {
+    while (h.promise().wait.kind == RoutineWait::Kind::Child && h.promise().child && !h.promise().child.done())
+        h = h.promise().child;
+    return h;
+}
+
+bool Ready(const RoutineWait& w, uint64_t frame) {
+    if (frame <= w.frame && w.kind != RoutineWait::Kind::None) return false;
+    switch (w.kind) {
+        case RoutineWait::Kind::None:
+        case RoutineWait::Kind::NextFrame:
+        case RoutineWait::Kind::Child: return true;
+        case RoutineWait::Kind::GameTime: return Time::time() >= w.until - 1e-9;
+        case RoutineWait::Kind::RealTime: return Time::realtimeSinceStartup() >= w.until - 1e-9;
+        case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
+    }
+    return true;
+}
+}  // namespace
+
+RoutineHandle Runtime::StartRoutine(Component* owner, std::string name, Routine routine, bool isInvoke) {
+    if (!owner || !routine.valid()) return {};
+    if (!owner->gameObject()->activeInHierarchy() || owner->IsDestroying()) {
+        Log::Line("Coroutine couldn't be started because the game object '" + owner->gameObject()->name +
+                  "' is inactive!");
+        return {};
+    }
+    RoutineEntry e;
+    e.id = impl_->nextRoutineId++;
+    e.owner = owner;
+    e.ownerRaw = owner;
+    e.ownerObject = owner->gameObject();
+    e.name = std::move(name);
+    e.isInvoke = isInvoke;
+    e.top = routine.Release();
+    uint64_t id = e.id;
+    impl_->routines.push_back(std::move(e));
+    // Run to the first wait now. The entry is found again by id: the routine may start others.
+    auto find = [&]() -> RoutineEntry* {
+        for (auto& r : impl_->routines)
+            if (r.id == id) return &r;
+        return nullptr;
+    };
+    RoutineEntry* entry = find();
+    entry->running = true;
+    auto top = entry->top;
+    top.resume();
+    entry = find();
+    entry->running = false;
+    if (top.done()) entry->stopped = true;
+    return entry->stopped ? RoutineHandle{} : RoutineHandle{id};
+}
+
+void Runtime::StopRoutine(RoutineHandle handle) {
+    for (auto& r : impl_->routines)
+        if (r.id == handle.id) r.stopped = true;
+}
+
+void Runtime::StopRoutines(const Component* owner, std::string_view name, bool isInvoke) {
+    for (auto& r : impl_->routines)
+        if (r.ownerRaw == owner && r.name == name && r.isInvoke == isInvoke) r.stopped = true;
+}
+
+void Runtime::StopAllRoutines(const Component* owner, bool includeInvokes) {
+    for (auto& r : impl_->routines)
+        if (r.ownerRaw == owner && (includeInvokes || !r.isInvoke)) r.stopped = true;
+}
+
+void Runtime::StopRoutinesOfObject(const GameObject* object) {
+    for (auto& r : impl_->routines)
+        if (r.ownerObject == object) r.stopped = true;
+}
+
+bool Runtime::HasRoutine(const Component* owner, std::string_view name, bool isInvoke) const {
+    for (auto& r : impl_->routines)
+        if (!r.stopped && r.ownerRaw == owner && r.name == name && r.isInvoke == isInvoke) return true;
+    return false;
+}
+
+namespace {
+void DestroyFinished(std::vector<RoutineEntry>& routines) {
+    // Frames are destroyed only when no routine is running, so a routine that stops
+    // itself (or its owner) is never freed under its own feet.
+    for (auto& r : routines)
+        if (r.stopped && !r.running && r.top) {
+            r.top.destroy();
+            r.top = {};
+        }
+    routines.erase(std::remove_if(routines.begin(), routines.end(), [](const RoutineEntry& r) { return !r.top; }),
+                   routines.end());
+}
+}  // namespace
+
+// ---- the frame ---------------------------------------------------------------------------
+
+namespace {
+template <class Fn>
+void ForUpdatables(std::vector<Component*>& list, Fn&& fn) {
+    // A stable walk: components added during the walk wait for the next frame, and none
+    // is updated before its Start has run.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->hasStarted() && !c->IsDestroying() && c->isActiveAndEnabled()) fn(c);
+    }
+}
+}  // namespace
+
+void Runtime::Step(float unscaledDeltaTime) {
+    auto& impl = *impl_;
+    auto& t = Time::S();
+    ++frame_;
+    t.frameCount = frame_;
+    t.unscaledDeltaTime = unscaledDeltaTime;
+    t.deltaTime = std::min(unscaledDeltaTime * t.timeScale, t.maximumDeltaTime);
+    t.smoothDeltaTime = t.frameCount <= 1 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
+    t.time += t.deltaTime;
+    t.unscaledTime += unscaledDeltaTime;
+    t.realtime += unscaledDeltaTime;
+
+    for (System* s : std::vector<System*>(impl.systems)) s->BeginFrame();
+
+    auto runStarts = [&] {
+        // Start may create components that must start too: repeat until settled.
+        for (int guard = 0; guard < 16 && !impl.pendingStart.empty(); ++guard) {
+            auto pending = std::move(impl.pendingStart);
+            impl.pendingStart.clear();
+            std::vector<Handle<Component>> keep;
+            for (auto& h : pending) {
+                Component* c = h.get();
+                if (!c || c->started_) continue;
+                if (c->IsDestroying() || !c->isActiveAndEnabled() || !c->awoken_) {
+                    keep.push_back(h);
+                    continue;
+                }
+                c->started_ = true;
+                c->Start();
+            }
+            bool more = !impl.pendingStart.empty();
+            for (auto& h : keep) impl.pendingStart.push_back(h);
+            if (!more) break;
+        }
+    };
+
+    runStarts();
+
+    // Fixed steps on scaled time.
+    t.accumulator += t.deltaTime;
+    const float frameDelta = t.deltaTime;
+    while (t.fixedDeltaTime > 0 && t.accumulator + 1e-6f >= t.fixedDeltaTime) {
+        t.accumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixed = true;
+        t.deltaTime = t.fixedDeltaTime;
+        ForUpdatables(impl.updatables, [](Component* c) { c->FixedUpdate(); });
+        for (System* s : std::vector<System*>(impl.systems)) s->FixedStep(t.fixedDeltaTime);
+        t.inFixed = false;
+        t.deltaTime = frameDelta;
+    }
+    if (t.accumulator < 0) t.accumulator = 0;
+
+    runStarts();
+    ForUpdatables(impl.updatables, [](Component* c) { c->Update(); });
+
+    // Routines: each resumes at most once a frame.
+    {
+        std::vector<uint64_t> ids;
+        for (auto& r : impl.routines)
+            if (!r.stopped) ids.push_back(r.id);
+        for (uint64_t id : ids) {
+            RoutineEntry* e = nullptr;
+            for (auto& r : impl.routines)
+                if (r.id == id) { e = &r; break; }
+            if (!e || e->stopped) continue;
+            if (!e->owner || !e->owner->gameObject()->activeInHierarchy()) {
+                e->stopped = true;
+                continue;
+            }
+            Routine::handle_type leaf = Leaf(e->top);
+            if (!Ready(leaf.promise().wait, frame_)) continue;
+            e->running = true;
+            auto top = e->top;
+            leaf.resume();
+            for (auto& r : impl.routines)
+                if (r.id == id) { e = &r; break; }
+            e->running = false;
+            if (top.done()) e->stopped = true;
+        }
+        DestroyFinished(impl.routines);
+    }
+
+    SceneManager::AdvanceAsync();
+    for (System* s : std::vector<System*>(impl.systems)) s->Update();
+    ForUpdatables(impl.updatables, [](Component* c) { c->LateUpdate(); });
+    for (System* s : std::vector<System*>(impl.systems)) s->LateUpdate();
+    for (System* s : std::vector<System*>(impl.systems)) s->Render();
+
+    // Destruction queue.
+    {
+        auto queue = std::move(impl.destroyQueue);
+        impl.destroyQueue.clear();
+        for (auto& d : queue) {
+            if (d.at > t.time + 1e-9) {
+                impl.destroyQueue.push_back(d);
+                continue;
+            }
+            if (Object* o = Object::Resolve(d.id)) DestroyNow(o);
+        }
+        DestroyFinished(impl.routines);
+    }
+    if (impl.compactNeeded) {
+        auto& u = impl.updatables;
+        u.erase(std::remove(u.begin(), u.end(), nullptr), u.end());
+        auto& o = impl.objects;
+        o.erase(std::remove(o.begin(), o.end(), nullptr), o.end());
+        impl.compactNeeded = false;
+    }
+
+    SceneManager::ApplyPending();
+    for (System* s : std::vector<System*>(impl.systems)) s->EndFrame();
+}
+
+void Runtime::Reset() {
+    Runtime& rt = Get();
+    auto& impl = *rt.impl_;
+    for (auto& r : impl.routines) r.stopped = true;
+    DestroyFinished(impl.routines);
+    for (System* s : impl.systems) s->OnReset();
+    // Delete roots and their subtrees; callbacks run as in a scene unload.
+    std::vector<Handle<GameObject>> roots;
+    for (auto& o : impl.objects)
+        if (o && !o->transform()->parent()) roots.emplace_back(o.get());
+    for (auto& h : roots)
+        if (GameObject* go = h.get()) rt.DestroyNow(go);
+    impl.objects.clear();
+    impl.updatables.clear();
+    impl.pendingStart.clear();
+    impl.destroyQueue.clear();
+    impl.deferredActivation.clear();
+    impl.activationDepth = 0;
+    impl.compactNeeded = false;
+    rt.frame_ = 0;
+    rt.quitRequested_ = false;
+    rt.exitCode_ = 0;
+    Time::S() = Time::State{};
+    SceneManager::Reset();
+}
+
+}  // namespace eng
