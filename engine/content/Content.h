@@ -1,0 +1,73 @@
+#pragma once
+// Prefabs and scenes from JSON files under content/.
+//
+// An object is written as
+//   { "name": "Play", "active": true, "tag": "Untagged", "layer": 5,
+//     "transform": { "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1] },
+//     "components": [ { "type": "Image", "color": "#ffcc00" }, ... ],
+//     "children": [ ... ] }
+// or as an instance of another prefab with changes:
+//   { "prefab": "UI/Items/LevelButton", "name": "Level3", "components": [ { "type": "Text", "text": "3" } ] }
+// A component entry sets the fields it names; on a prefab instance it changes the
+// component of that type (adding one when missing). A RectTransform entry replaces the
+// plain transform.
+//
+// References are paths: in a prefab, from its root ("." is the root, "Content/Play" a
+// descendant); in a scene, starting with a root object's name. "path:Type" names a
+// component of the object at that path.
+//
+// Problems (unknown type, unknown field, bad value, broken path) are logged with the
+// file, the object path and the field, and the rest is still built.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/Reflect.h"
+
+namespace eng {
+
+class Prefab {
+public:
+    std::string path;  // the resource path, e.g. "UI/MainPanel"
+    std::string file;  // the file it came from
+    Json root;
+};
+
+class Resources {
+public:
+    // The content folder (defaults to the source tree's content/, or $PRECINCT_CONTENT).
+    static void SetContentRoot(std::string dir);
+    static const std::string& ContentRoot();
+
+    // content/prefabs/<path>.json, cached; null (and a log line) when missing or unreadable.
+    static std::shared_ptr<const Prefab> Load(std::string_view path);
+    // Any JSON data file under content/ ("weapons.json", "levels/level1.json").
+    static std::optional<Json> LoadJson(std::string_view relativePath);
+    static bool Exists(std::string_view relativePath);
+    static void ClearCache();
+};
+
+// Builds a prefab; its root becomes a child of `parent` (keeping its local layout).
+GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+GameObject* Instantiate(const std::shared_ptr<const Prefab>& prefab, Transform* parent = nullptr);
+// A copy of `original` and its children with their components and fields. References
+// inside the copied tree point into the copy; references outside stay as they were.
+GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
+
+// Builds objects from JSON text (tests use this for small fixtures). `source` names the
+// origin in error messages.
+GameObject* InstantiateJson(const Json& object, const std::string& source, Transform* parent = nullptr);
+
+// Writes an object tree in the file format above (the cloner uses it).
+Json Serialize(GameObject* root);
+
+// Scenes: content/scenes/build.json lists scene names in build order; each scene is
+// content/scenes/<Name>.json: { "settings": {...}, "objects": [ ... ] }.
+// Installs the build list and the loader into SceneManager.
+bool InstallSceneContent();
+// The "settings" object of the scene loaded last (navigation bake reads it).
+const Json& ActiveSceneSettings();
+
+}  // namespace eng

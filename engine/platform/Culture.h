@@ -1,0 +1,38 @@
+#pragma once
+// The culture (ICU locale) that dates are written and read in. Saved timestamps are
+// stored as the culture's general text, so FormatGeneral and ParseGeneral must
+// round-trip exactly. ICU stays behind this header.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/Environment.h"
+#include "engine/platform/LocalClock.h"
+
+namespace eng {
+
+class Culture {
+public:
+    // Accepts POSIX or BCP 47 style names ("en_US", "zh-CN", "zh_CN.UTF-8").
+    // Unknown names are refused with a log line and leave the culture unchanged.
+    static bool SetCurrent(std::string_view name);
+    // Canonical ICU name of the culture in use, e.g. "en_US". Until SetCurrent is
+    // called this is the one the environment asks for.
+    static std::string Current();
+    // LC_ALL, then LC_TIME, then LANG; "C", "POSIX", unset or unknown mean en_US.
+    static std::string FromEnvironment(const EnvReader& env);
+    static void ResetToEnvironment();
+
+    // Short date and time with seconds, e.g. "12/23/26, 4:05:06 PM" or
+    // "2026/12/23 16:05:06". Spaces are plain ASCII spaces so any font shows them.
+    // Empty for an invalid DateTime.
+    static std::string FormatGeneral(const DateTime& time);
+    // Reads FormatGeneral's text back. Also tolerates other spacing (no-break spaces,
+    // doubled spaces) and a four-digit year; anything else, including out-of-range
+    // fields such as month 13, gives nothing rather than a rolled-over date.
+    static std::optional<DateTime> ParseGeneral(std::string_view text);
+    // Short date only, e.g. "12/23/26".
+    static std::string FormatShortDate(const DateTime& time);
+};
+
+}  // namespace eng

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+
+using namespace eng;
+
+namespace {
+class Mover : public Component {
+public:
+    float speed = 1.0f;
+    int lives = 3;
+    bool armed = false;
+    std::string label;
+    Vector3 offset;
+    Color tint;
+    std::vector<int> steps;
+    Handle<GameObject> target;
+    Handle<Mover> partner;
+    std::vector<Handle<GameObject>> buttons;
+    bool awakeSawTarget = false;
+    void Awake() override { awakeSawTarget = static_cast<bool>(target); }
+    static void Reflect(TypeBuilder<Mover>& t) {
+        t.Field("speed", &Mover::speed).Field("lives", &Mover::lives).Field("armed", &Mover::armed);
+        t.Field("label", &Mover::label).Field("offset", &Mover::offset).Field("tint", &Mover::tint);
+        t.Field("steps", &Mover::steps).Field("target", &Mover::target).Field("partner", &Mover::partner);
+        t.Field("buttons", &Mover::buttons);
+    }
+};
+
+class ContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Runtime::Reset();
+        Log::Clear();
+        Types::Register<Mover>();
+        dir_ = std::filesystem::temp_directory_path() / ("precinct-content-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "prefabs/UI");
+        std::filesystem::create_directories(dir_ / "scenes");
+        Resources::SetContentRoot(dir_.string());
+    }
+    void TearDown() override {
+        Runtime::Reset();
+        std::filesystem::remove_all(dir_);
+        Resources::SetContentRoot(std::string(PRECINCT_SOURCE_DIR) + "/content");
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir_ / rel) << text;
+        Resources::ClearCache();
+    }
+    std::filesystem::path dir_;
+};
+
+const char* kPanel = R"({
+  "name": "Panel", "layer": 5,
+  "transform": {"position": [1, 2, 3], "scale": [2, 2, 2]},
+  "components": [{"type": "Mover", "speed": 2.5, "lives": 7, "armed": true, "label": "开始",
+                  "offset": [0, 1, 0], "tint": "#ff000080", "steps": [1, 2, 3],
+                  "target": "Content/Play", "partner": "Content/Play:Mover",
+                  "buttons": ["Content/Play", "."]}],
+  "children": [{"name": "Content", "children": [
+      {"name": "Play", "active": false, "components": [{"type": "Mover", "speed": 9}]}]}]
+})";
+}  // namespace
+
+TEST_F(ContentTest, PrefabFieldsAndReferencesLoad) {
+    Write("prefabs/UI/Panel.json", kPanel);
+    auto prefab = Resources::Load("UI/Panel");
+    ASSERT_TRUE(prefab);
+    GameObject* a = Instantiate(prefab);
+    GameObject* b = Instantiate(prefab);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b) << "a prefab instantiates any number of times";
+    auto* m = a->GetComponent<Mover>();
+    ASSERT_TRUE(m);
+    EXPECT_FLOAT_EQ(m->speed, 2.5f);
+    EXPECT_EQ(m->lives, 7);
+    EXPECT_TRUE(m->armed);
+    EXPECT_EQ(m->label, "开始");
+    EXPECT_EQ(m->offset, Vector3(0, 1, 0));
+    EXPECT_NEAR(m->tint.a, 0.5f, 0.01f);
+    EXPECT_EQ(m->steps, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(a->layer, 5);
+    EXPECT_EQ(a->transform()->localScale(), Vector3(2, 2, 2));
+    GameObject* play = a->transform()->Find("Content/Play")->gameObject();
+    EXPECT_EQ(m->target.get(), play);
+    EXPECT_EQ(m->partner.get(), play->GetComponent<Mover>());
+    ASSERT_EQ(m->buttons.size(), 2u);
+    EXPECT_EQ(m->buttons[1].get(), a);
+    EXPECT_FALSE(play->activeSelf());
+    EXPECT_TRUE(m->awakeSawTarget) << "Awake runs after references are in place";
+    EXPECT_EQ(b->GetComponent<Mover>()->target.get(), b->transform()->Find("Content/Play")->gameObject())
+        << "each instance refers into itself";
+}
+
+TEST_F(ContentTest, LoadErrorsNameFileObjectAndField) {
+    Write("prefabs/UI/Broken.json", R"({"name": "Broken", "children": [{"name": "Inner", "components": [
+        {"type": "Mover", "speed": "fast", "nope": 1, "target": "Missing/Path"},
+        {"type": "Ghost"}]}]})");
+    GameObject* go = Instantiate(Resources::Load("UI/Broken"));
+    ASSERT_TRUE(go) << "what is valid is still built";
+    std::string file = (dir_ / "prefabs/UI/Broken.json").string();
+    EXPECT_TRUE(Log::Contains(file + ": Broken/Inner: Mover.speed: expected a number, found text"));
+    EXPECT_TRUE(Log::Contains(file + ": Broken/Inner: Mover.nope: unknown field"));
+    EXPECT_TRUE(Log::Contains("Broken/Inner: Mover.target: broken reference: no object at path 'Missing/Path'"));
+    EXPECT_TRUE(Log::Contains("Broken/Inner: Ghost: unknown component type 'Ghost'"));
+
+    Write("prefabs/UI/NotJson.json", "{ \"name\": ");
+    EXPECT_FALSE(Resources::Load("UI/NotJson"));
+    EXPECT_TRUE(Log::Contains("NotJson.json: not valid JSON"));
+    EXPECT_FALSE(Resources::Load("UI/Absent"));
+    EXPECT_FALSE(Resources::Load("../../etc/passwd"));
+}
+
+TEST_F(ContentTest, NestedPrefabInstanceTakesOverrides) {
+    Write("prefabs/UI/Item.json", R"({"name": "Item", "components": [{"type": "Mover", "lives": 1}]})");
+    Write("prefabs/UI/List.json", R"({"name": "List", "children": [
+        {"prefab": "UI/Item", "name": "First", "components": [{"type": "Mover", "lives": 5}]},
+        {"prefab": "UI/Item", "name": "Second"}]})");
+    GameObject* list = Instantiate(Resources::Load("UI/List"));
+    ASSERT_EQ(list->transform()->childCount(), 2);
+    EXPECT_EQ(list->transform()->Find("First")->gameObject()->GetComponent<Mover>()->lives, 5);
+    EXPECT_EQ(list->transform()->Find("Second")->gameObject()->GetComponent<Mover>()->lives, 1);
+}
+
+TEST_F(ContentTest, CloneCopiesFieldsAndRemapsInnerReferences) {
+    Write("prefabs/UI/Panel.json", kPanel);
+    GameObject* outside = GameObject::Create("Outside");
+    GameObject* a = Instantiate(Resources::Load("UI/Panel"));
+    a->transform()->Find("Content/Play")->gameObject()->GetComponent<Mover>()->target = outside;
+    GameObject* copy = Instantiate(a);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->name, "Panel(Clone)");
+    auto* m = copy->GetComponent<Mover>();
+    EXPECT_FLOAT_EQ(m->speed, 2.5f);
+    EXPECT_EQ(m->target.get(), copy->transform()->Find("Content/Play")->gameObject());
+    EXPECT_EQ(copy->transform()->Find("Content/Play")->gameObject()->GetComponent<Mover>()->target.get(), outside);
+}
+
+TEST_F(ContentTest, ScenesLoadFromBuildList) {
+    Write("scenes/build.json", R"({"scenes": ["Boot", "Menu"]})");
+    Write("scenes/Boot.json", R"({"objects": [{"name": "Root", "components": [{"type": "Mover", "target": "Other"}]},
+                                              {"name": "Other"}]})");
+    Write("scenes/Menu.json", R"({"settings": {"navigation": {"agentRadius": 0.5}}, "objects": [{"name": "Hub"}]})");
+    ASSERT_TRUE(InstallSceneContent());
+    SceneManager::LoadScene(0);
+    Runtime::Get().Step(0.016f);
+    GameObject* root = GameObject::Find("Root");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetComponent<Mover>()->target.get(), GameObject::Find("Other"));
+    SceneManager::LoadScene("Menu");
+    Runtime::Get().Step(0.016f);
+    EXPECT_FALSE(GameObject::Find("Root"));
+    EXPECT_TRUE(GameObject::Find("Hub"));
+    EXPECT_FLOAT_EQ(ActiveSceneSettings()["navigation"]["agentRadius"].get<float>(), 0.5f);
+}
