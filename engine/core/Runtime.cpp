@@ -291,20 +291,16 @@ RoutineHandle Runtime::StartRoutine(Component* owner, std::string name, Routine 
     e.top = routine.Release();
     uint64_t id = e.id;
     impl_->routines.push_back(std::move(e));
-    // Run to the first wait now. The entry is found again by id: the routine may start others.
-    auto find = [&]() -> RoutineEntry* {
-        for (auto& r : impl_->routines)
-            if (r.id == id) return &r;
-        return nullptr;
-    };
-    RoutineEntry* entry = find();
-    entry->running = true;
-    auto top = entry->top;
+    // Run to the first wait now. The entry is found again by index: the routine may
+    // start others, which are appended after it.
+    const size_t index = impl_->routines.size() - 1;
+    impl_->routines[index].running = true;
+    auto top = impl_->routines[index].top;
     top.resume();
-    entry = find();
-    entry->running = false;
-    if (top.done()) entry->stopped = true;
-    return entry->stopped ? RoutineHandle{} : RoutineHandle{id};
+    RoutineEntry& entry = impl_->routines[index];
+    entry.running = false;
+    if (top.done()) entry.stopped = true;
+    return entry.stopped ? RoutineHandle{} : RoutineHandle{id};
 }
 
 void Runtime::StopRoutine(RoutineHandle handle) {
@@ -418,16 +414,14 @@ void Runtime::Step(float unscaledDeltaTime) {
     runStarts();
     ForUpdatables(impl.updatables, [](Component* c) { c->Update(); });
 
-    // Routines: each resumes at most once a frame.
+    // Routines: each resumes at most once a frame. Entries are reached by index: a
+    // resumed routine may start others (appended, so earlier indices stay put) and
+    // nothing is erased until the walk ends.
     {
-        std::vector<uint64_t> ids;
-        for (auto& r : impl.routines)
-            if (!r.stopped) ids.push_back(r.id);
-        for (uint64_t id : ids) {
-            RoutineEntry* e = nullptr;
-            for (auto& r : impl.routines)
-                if (r.id == id) { e = &r; break; }
-            if (!e || e->stopped) continue;
+        const size_t n = impl.routines.size();
+        for (size_t i = 0; i < n; ++i) {
+            RoutineEntry* e = &impl.routines[i];
+            if (e->stopped) continue;
             if (!e->owner || !e->owner->gameObject()->activeInHierarchy()) {
                 e->stopped = true;
                 continue;
@@ -437,8 +431,7 @@ void Runtime::Step(float unscaledDeltaTime) {
             e->running = true;
             auto top = e->top;
             leaf.resume();
-            for (auto& r : impl.routines)
-                if (r.id == id) { e = &r; break; }
+            e = &impl.routines[i];
             e->running = false;
             if (top.done()) e->stopped = true;
         }

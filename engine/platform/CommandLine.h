@@ -1,0 +1,29 @@
+#pragma once
+// The game's command line. Unknown options and bad values are refused with a message;
+// the app prints it with the usage text and exits with code 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct CommandLine {
+    bool headless = false;
+    int frames = -1;                 // stop after this many frames; -1 runs until quit
+    std::string script;              // scenario file driving the run
+    bool autoplay = false;           // the bot plays
+    std::string dataDir;             // save data folder; empty = the default
+    std::string screenshot;          // PNG of the last rendered frame
+    std::string lang;                // "zh" or "en"; empty = the system language
+    std::optional<uint64_t> seed;    // fixed randomness
+    std::string scene;               // start at this scene (development)
+    bool help = false;
+
+    // Parses argv[1..]; nullopt with `error` set when the line is not usable.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::optional<CommandLine> Parse(int argc, char** argv, std::string& error);
+    static std::string Usage();
+};
+
+}  // namespace eng

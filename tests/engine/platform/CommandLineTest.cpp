@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/CommandLine.h"
+
+using eng::CommandLine;
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    std::string err;
+    auto c = CommandLine::Parse({"--headless", "--frames", "60", "--script=run.txt", "--autoplay", "--data-dir", "/tmp/d",
+                                 "--screenshot", "out.png", "--lang", "zh", "--seed", "7", "--scene", "Menu"},
+                                err);
+    ASSERT_TRUE(c) << err;
+    EXPECT_TRUE(c->headless);
+    EXPECT_EQ(c->frames, 60);
+    EXPECT_EQ(c->script, "run.txt");
+    EXPECT_TRUE(c->autoplay);
+    EXPECT_EQ(c->dataDir, "/tmp/d");
+    EXPECT_EQ(c->screenshot, "out.png");
+    EXPECT_EQ(c->lang, "zh");
+    EXPECT_EQ(c->seed, 7u);
+    EXPECT_EQ(c->scene, "Menu");
+}
+
+TEST(CommandLineTest, RefusesBadLines) {
+    struct Case { std::vector<std::string> args; const char* message; };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number"},
+        {{"--frames", "-3"}, "--frames needs a whole number"},
+        {{"--lang", "fr"}, "--lang takes zh or en"},
+        {{"--seed", "1x"}, "--seed needs a whole number"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--data-dir="}, "--data-dir needs a non-empty value"},
+        {{"menu"}, "unknown option 'menu'"},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        EXPECT_FALSE(CommandLine::Parse(c.args, err)) << c.args[0];
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+}
