@@ -1,0 +1,20 @@
+#pragma once
+// Reflected AudioClip* fields: written in content as the clip's name ("Sounds/Shot") or
+// null; reading loads the clip through AudioClips, so a broken recipe is reported with
+// the object and field that asked for it.
+#include "engine/audio/AudioClip.h"
+#include "engine/content/Reflect.h"
+
+namespace eng {
+
+namespace codec {
+bool ReadAudioClip(const Json& j, AudioClip*& clip, std::string& error);
+}  // namespace codec
+
+template <>
+struct FieldCodec<AudioClip*> {
+    static bool Read(const Json& j, AudioClip*& v, ReadContext&, std::string& e) { return codec::ReadAudioClip(j, v, e); }
+    static Json Write(AudioClip* const& v, WriteContext&) { return v ? Json(v->name()) : Json(nullptr); }
+};
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace eng {
+namespace {
+// Kept until Shutdown; left alone at exit so SDL's audio thread never sees it go.
+AudioSystem* g_system = nullptr;
+bool g_headless = true;
+}  // namespace
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {}
+AudioSystem::~AudioSystem() = default;
+
+AudioSystem& AudioSystem::Install(bool headless) {
+    if (g_system && g_headless == headless) return *g_system;
+    Shutdown();
+    g_system = new AudioSystem(AudioDevice::Open(headless));
+    g_headless = headless;
+    Runtime::Get().AddSystem(g_system);
+    return *g_system;
+}
+
+AudioSystem& AudioSystem::Get() { return g_system ? *g_system : Install(true); }
+
+bool AudioSystem::installed() { return g_system != nullptr; }
+
+void AudioSystem::Shutdown() {
+    if (!g_system) return;
+    Runtime::Get().RemoveSystem(g_system);
+    delete g_system;
+    g_system = nullptr;
+}
+
+double AudioSystem::dspTime() { return Get().mixer().dspTime(); }
+
+Mixer& AudioSystem::mixer() { return device_->mixer(); }
+AudioDevice& AudioSystem::device() { return *device_; }
+
+void AudioSystem::LateUpdate() {
+    Mixer& m = mixer();
+    if (AudioListener* l = AudioListener::current(); l && l->transform())
+        m.SetListener(l->transform()->position(), l->transform()->right());
+    else
+        m.SetListener(Vector3::zero(), Vector3::right());
+    m.SetListenerVolume(AudioListener::volume);
+    for (AudioSource* s : AudioSource::enabledSources()) s->PushToMixer(m);
+}
+
+void AudioSystem::OnReset() {
+    mixer().StopAll();
+    AudioListener::volume = 1.0f;
+}
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+// AudioSystem: the audio device in the runtime's frame. After every LateUpdate it sends
+// the listener's pose and volume and each enabled source's pose and changed fields to
+// the mixer. There is one, made by Install (the app does it at start) or on first use.
+#include <memory>
+
+#include "engine/core/Runtime.h"
+
+namespace eng {
+
+class AudioDevice;
+class Mixer;
+
+class AudioSystem : public System {
+public:
+    // Opens the device (the null backend when headless) and joins the frame. A second
+    // call with the other mode reopens the device; playing voices are dropped.
+    static AudioSystem& Install(bool headless);
+    // The installed system; installs a headless one when none is, so tests and tools
+    // need no setup.
+    static AudioSystem& Get();
+    static bool installed();
+    // Closes the device and leaves the frame (the app calls it before exit).
+    static void Shutdown();
+
+    // Seconds of audio mixed so far (stands still on the null backend).
+    static double dspTime();
+
+    Mixer& mixer();
+    AudioDevice& device();
+
+    // After the other systems' LateUpdate, so the poses sent are the frame's final ones.
+    int Order() const override { return 100; }
+    void LateUpdate() override;
+    void OnReset() override;
+
+    ~AudioSystem() override;
+
+private:
+    explicit AudioSystem(std::unique_ptr<AudioDevice> device);
+    std::unique_ptr<AudioDevice> device_;
+};
+
+// Registers AudioSource and AudioListener with the content loader.
+void RegisterAudioTypes();
+
+}  // namespace eng
