@@ -1,0 +1,117 @@
+#include "engine/tween/Ease.h"
+
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kBack = 1.70158f;          // about 10% overshoot
+constexpr float kBackInOut = kBack * 1.525f;
+
+float OutBounce(float t) {
+    constexpr float n = 7.5625f, d = 2.75f;
+    if (t < 1.0f / d) return n * t * t;
+    if (t < 2.0f / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
+    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    t -= 2.625f / d;
+    return n * t * t + 0.984375f;
+}
+
+float Curve(Ease e, float t) {
+    const float u = 1.0f - t;     // time left
+    const float w = -2.0f * t + 2.0f;  // the mirrored half of the InOut curves
+    switch (e) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return 1.0f - u * u;
+        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - w * w / 2.0f;
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: return 1.0f - u * u * u;
+        case Ease::InOutCubic: return t < 0.5f ? 4.0f * t * t * t : 1.0f - w * w * w / 2.0f;
+        case Ease::InQuart: return t * t * t * t;
+        case Ease::OutQuart: return 1.0f - u * u * u * u;
+        case Ease::InOutQuart: return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - w * w * w * w / 2.0f;
+        case Ease::InQuint: return t * t * t * t * t;
+        case Ease::OutQuint: return 1.0f - u * u * u * u * u;
+        case Ease::InOutQuint: return t < 0.5f ? 16.0f * t * t * t * t * t : 1.0f - w * w * w * w * w / 2.0f;
+        case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
+        case Ease::OutSine: return std::sin(t * kPi / 2.0f);
+        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+        case Ease::InExpo: return std::pow(2.0f, 10.0f * t - 10.0f);
+        case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
+        case Ease::InOutExpo:
+            return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f
+                            : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
+        case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
+        case Ease::OutCirc: return std::sqrt(1.0f - u * u);
+        case Ease::InOutCirc:
+            return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f
+                            : (std::sqrt(1.0f - w * w) + 1.0f) / 2.0f;
+        case Ease::InBack: return (kBack + 1.0f) * t * t * t - kBack * t * t;
+        case Ease::OutBack: return 1.0f - (kBack + 1.0f) * u * u * u + kBack * u * u;
+        case Ease::InOutBack: {
+            const float k = kBackInOut;
+            return t < 0.5f ? (4.0f * t * t * ((k + 1.0f) * 2.0f * t - k)) / 2.0f
+                            : (w * w * ((k + 1.0f) * -w + k) + 2.0f) / 2.0f;
+        }
+        case Ease::InElastic: {
+            constexpr float c = 2.0f * kPi / 3.0f;
+            return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((t * 10.0f - 10.75f) * c);
+        }
+        case Ease::OutElastic: {
+            constexpr float c = 2.0f * kPi / 3.0f;
+            return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * c) + 1.0f;
+        }
+        case Ease::InOutElastic: {
+            constexpr float c = 2.0f * kPi / 4.5f;
+            const float s = std::sin((20.0f * t - 11.125f) * c);
+            return t < 0.5f ? -(std::pow(2.0f, 20.0f * t - 10.0f) * s) / 2.0f
+                            : (std::pow(2.0f, -20.0f * t + 10.0f) * s) / 2.0f + 1.0f;
+        }
+        case Ease::InBounce: return 1.0f - OutBounce(u);
+        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
+                            : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
+    }
+    return t;
+}
+
+constexpr const char* kNames[kEaseCount] = {
+    "Linear",
+    "InQuad", "OutQuad", "InOutQuad",
+    "InCubic", "OutCubic", "InOutCubic",
+    "InQuart", "OutQuart", "InOutQuart",
+    "InQuint", "OutQuint", "InOutQuint",
+    "InSine", "OutSine", "InOutSine",
+    "InExpo", "OutExpo", "InOutExpo",
+    "InCirc", "OutCirc", "InOutCirc",
+    "InBack", "OutBack", "InOutBack",
+    "InElastic", "OutElastic", "InOutElastic",
+    "InBounce", "OutBounce", "InOutBounce",
+};
+
+}  // namespace
+
+float Evaluate(Ease ease, float t) {
+    // The endpoints are pinned rather than computed: several curves (Expo, Back, Elastic)
+    // miss them by a rounding error, and a panel must end exactly where it was sent.
+    if (!(t > 0.0f)) return 0.0f;  // also catches NaN
+    if (t >= 1.0f) return 1.0f;
+    return Curve(ease, t);
+}
+
+const char* EaseName(Ease ease) {
+    int i = static_cast<int>(ease);
+    return i >= 0 && i < kEaseCount ? kNames[i] : "Linear";
+}
+
+std::optional<Ease> ParseEase(std::string_view name) {
+    for (int i = 0; i < kEaseCount; ++i)
+        if (name == kNames[i]) return static_cast<Ease>(i);
+    return std::nullopt;
+}
+
+}  // namespace eng
