@@ -1,0 +1,42 @@
+#pragma once
+// AnimSystem: advances every enabled Animator and Animation once a frame, in the
+// systems' Update phase (after components' Update and the routines), by Time::deltaTime
+// (or the unscaled step for players that ask for it). Time scale 0 freezes them.
+// Players join when enabled and leave when disabled; Get() registers the system with the
+// Runtime the first time it is used.
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+
+namespace eng {
+
+class Animation;
+class Animator;
+
+class AnimSystem : public System {
+public:
+    static AnimSystem& Get();
+
+    // After tweens (which may move holders the clips sit under) within the Update phase.
+    int Order() const override { return 100; }
+    void Update() override;
+    void OnReset() override;
+
+    void Add(Animation* animation);
+    void Add(Animator* animator);
+    void Remove(Animation* animation);
+    void Remove(Animator* animator);
+    size_t playerCount() const;
+
+private:
+    AnimSystem() = default;
+    void Compact();
+
+    // Handles: a player removed while the lists are walked leaves a null slot behind.
+    std::vector<Handle<Animator>> animators_;
+    std::vector<Handle<Animation>> animations_;
+    bool walking_ = false;
+};
+
+}  // namespace eng
