@@ -1,0 +1,50 @@
+#pragma once
+// The OpenGL side of the renderer (internal to engine/render). It exists only while a
+// window's GL context is current; no GL header leaks from here.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Image.h"
+
+namespace eng {
+
+class Mesh;
+class Texture;
+class UIBatch;
+struct CameraPass;
+struct FrameLighting;
+
+struct FrameInput {
+    int width = 0, height = 0;  // drawable pixels
+    const std::vector<CameraPass>* passes = nullptr;
+    const FrameLighting* lighting = nullptr;
+    const std::vector<const UIBatch*>* ui = nullptr;
+};
+
+class GlBackend {
+public:
+    // The live backend, or null (headless, or the window closed).
+    static GlBackend* Active();
+    // Needs a current GL 3.3 context; null with the reason in `error` otherwise.
+    static std::unique_ptr<GlBackend> Create(std::string* error);
+    ~GlBackend();
+
+    void DrawFrame(const FrameInput& frame);
+    // The last drawn frame, rows top to bottom; nothing before the first frame.
+    std::optional<Image> ReadFrame() const;
+
+    // Frees GPU copies of objects that are going away.
+    void ForgetMesh(const Mesh* mesh);
+    void ForgetTexture(const Texture& texture);
+
+    const std::string& rendererName() const;
+
+private:
+    struct Impl;
+    explicit GlBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng
