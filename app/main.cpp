@@ -3,19 +3,31 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/DeviceInput.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/SdlApp.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
 void RegisterAllTypes() {
     // Each library lists its component types once; content files find them by name.
+    eng::RegisterRenderTypes();
+    eng::RegisterAudioTypes();
+    eng::RegisterAnimTypes();
 }
 
 std::string StartScene(const eng::CommandLine& cl) {
@@ -38,19 +50,54 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    eng::SdlApp app;
+    if (!cl->headless) {
+        if (!eng::Window::DisplayAvailable() || !app.Init("Precinct", eng::Window::kLongSide, eng::Window::kShortSide, &error)) {
+            std::fprintf(stderr,
+                         "precinct: no display to open a window on%s%s\n"
+                         "Run it under a virtual display:  xvfb-run -a precinct ...\n"
+                         "or without a window:             precinct --headless ...\n",
+                         error.empty() ? "" : ": ", error.c_str());
+            return 2;
+        }
+    }
+
     eng::Random::InitState(cl->seed ? *cl->seed
                                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     if (!cl->lang.empty()) eng::SetLanguageOverride(eng::ParseLanguageOption(cl->lang));
     eng::Prefs::OpenInDataDir(cl->dataDir.empty() ? eng::DefaultDataDir() : cl->dataDir);
 
+    eng::InputSystem::Get();
+    eng::Renderer::Get();
+    eng::AudioSystem::Install(cl->headless);
     RegisterAllTypes();
+
     if (!eng::InstallSceneContent()) return 1;
-    std::string start = StartScene(*cl);
-    eng::SceneManager::LoadScene(start);
+    eng::SceneManager::AddSceneLoaded([](const eng::Scene&) {
+        const auto& settings = eng::ActiveSceneSettings();
+        if (settings.contains("render")) eng::RenderSettings::Apply(settings["render"]);
+    });
+    eng::SceneManager::LoadScene(StartScene(*cl));
 
     eng::AppLoopSettings loop;
     loop.frames = cl->frames;
+    if (!cl->headless) {
+        auto last = std::chrono::steady_clock::now();
+        loop.beforeFrame = [&app] { return app.PumpEvents([](const eng::InputEvent& e) { eng::DeviceInput::HandleEvent(e); }); };
+        loop.afterFrame = [&app] { app.Present(); };
+        loop.measureFrame = [last]() mutable {
+            auto now = std::chrono::steady_clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            return dt;
+        };
+    }
     int code = eng::RunAppLoop(loop);
+    if (!cl->screenshot.empty() && !eng::Renderer::Get().Screenshot(cl->screenshot)) {
+        std::fprintf(stderr, "precinct: no screenshot written to %s (nothing was rendered)\n", cl->screenshot.c_str());
+        if (code == 0) code = 1;
+    }
     eng::Prefs::Save();
+    eng::AudioSystem::Shutdown();
     return code;
 }
