@@ -1,5 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <cstdio>
+
 #include <sqlite3.h>
 
 #include <climits>
@@ -275,6 +277,18 @@ std::string PreferenceStore::GetString(std::string_view key, std::string def) co
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+std::optional<std::pair<std::string, std::string>> PreferenceStore::Describe(std::string_view key) const {
+    const Value* v = Find(key);
+    if (!v) return std::nullopt;
+    if (auto* i = std::get_if<int>(v)) return std::make_pair(std::string("int"), std::to_string(*i));
+    if (auto* f = std::get_if<float>(v)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(*f));
+        return std::make_pair(std::string("float"), std::string(buf));
+    }
+    return std::make_pair(std::string("string"), std::get<std::string>(*v));
+}
 
 void PreferenceStore::Set(std::string_view key, Value value) {
     auto p = pending_.find(key);

@@ -49,6 +49,9 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;  // true for a value of any type
+    // The stored type ("int", "float", "string") and the value as text; nothing when absent.
+    // For tools and scenario checks that do not know a key's type.
+    std::optional<std::pair<std::string, std::string>> Describe(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

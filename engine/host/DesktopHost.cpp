@@ -1,0 +1,131 @@
+#include "engine/host/DesktopHost.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Base64.h"
+
+namespace eng {
+
+namespace {
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool IsPictureNumber(const std::string& n) {
+    if (n.empty() || n.size() > 6) return false;
+    for (char c : n)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+}  // namespace
+
+DesktopHost::DesktopHost() = default;
+
+void DesktopHost::OnCall(const std::string& method, const std::string& parameter) {
+    if (method == "onChannelInfo") {
+        Answer("callChannel", ChannelJson(), 1);
+    } else if (method == "CustomizeImg") {
+        if (auto msg = PictureMessage(parameter)) Answer("callImgArr", *msg, 1);
+    } else if (method == "ADShowVideo" || method == "TestADShowVideo") {
+        OnVideo(parameter);
+    } else if (method == "ADShowAlert" || method == "ADShowTost") {
+        ShowToast(parameter);
+    } else if (method == "YinSiZhengCeVal") {
+        auto text = ReadFile(Resources::ContentRoot() + "/host/policy.txt");
+        Answer("callYSVal", text.value_or(""), 1);
+    } else if (method == "YinSiZhengCe") {
+        ShowToast("Privacy policy: see the policy page in the game's settings");
+    } else if (method == "ADShowQuit") {
+        Log::Line("host: quit");
+        Runtime::Get().RequestQuit(0);
+    } else {
+        Log::Line("host: " + method + "(" + parameter + ")");
+    }
+}
+
+void DesktopHost::OnVideo(const std::string& placement) {
+    // A second request replaces the first: the game keeps only the newest callback.
+    videoPlacement_ = placement;
+    videoLeft_ = videoSeconds;
+    Log::Line("host: rewarded video '" + placement + "'");
+}
+
+void DesktopHost::CloseVideo() {
+    if (!videoPlacement_) return;
+    videoPlacement_.reset();
+    Answer("callFail", "the player closed the video");
+}
+
+void DesktopHost::OnFrame() {
+    float dt = Time::unscaledDeltaTime();
+    if (videoPlacement_) {
+        videoLeft_ -= dt;
+        if (videoLeft_ <= 0) {
+            Answer("callMsg", *videoPlacement_);
+            videoPlacement_.reset();
+        }
+    }
+    if (toastLeft_ > 0) {
+        toastLeft_ -= dt;
+        if (toastLeft_ <= 0) toast_.clear();
+    }
+}
+
+void DesktopHost::ShowToast(const std::string& text) {
+    toast_ = text;
+    toastLeft_ = 2.0f;
+    Log::Line("host: toast: " + text);
+}
+
+std::string DesktopHost::ChannelJson() {
+    auto j = Resources::LoadJson("host/channel.json");
+    return j ? j->dump() : std::string();
+}
+
+std::string DesktopHost::PictureFileMessage(const std::string& n, const std::string& file) {
+    auto bytes = ReadFile(file);
+    if (!bytes) {
+        Log::Line("host: picture " + file + " cannot be read; sending none");
+        return n + "_Ovl_";
+    }
+    return n + "_Ovl_" + EncodeBase64(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+}
+
+std::optional<std::string> DesktopHost::PictureMessage(const std::string& n) {
+    // Only a plain number names a file; anything else gets the empty body.
+    std::string file = Resources::ContentRoot() + "/host/images/" + n + ".png";
+    if (IsPictureNumber(n) && std::filesystem::exists(file)) return PictureFileMessage(n, file);
+    return n + "_Ovl_";
+}
+
+// ---- scripted ----------------------------------------------------------------------------
+
+void ScriptedHost::OnVideo(const std::string& placement) {
+    switch (video) {
+        case Video::Success: Answer("callMsg", placement, 1); break;
+        case Video::Fail: Answer("callFail", "scripted failure", 1); break;
+        case Video::Silent: break;
+    }
+}
+
+std::string ScriptedHost::ChannelJson() { return channel ? *channel : DesktopHost::ChannelJson(); }
+
+std::optional<std::string> ScriptedHost::PictureMessage(const std::string& n) {
+    auto it = images.find(n);
+    if (it == images.end()) return DesktopHost::PictureMessage(n);
+    if (it->second == "none") return std::nullopt;
+    if (it->second == "builtin") return n + "_Ovl_";
+    return PictureFileMessage(n, it->second);
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#pragma once
+// Plays the phone app's host on a desktop: channel information from
+// content/host/channel.json, pictures from content/host/images/<n>.png, rewarded videos
+// as an overlay with a countdown (its end answers callMsg, its close button callFail),
+// toasts for alerts, the privacy text from content/host/policy.txt, and quitting.
+// Everything else is logged.
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/host/NativeHost.h"
+
+namespace eng {
+
+class DesktopHost : public NativeHost {
+public:
+    DesktopHost();
+
+    // Seconds the video overlay counts down before the reward is paid.
+    float videoSeconds = 3.0f;
+
+    // The overlay's state, for the window and for tests.
+    bool videoShowing() const { return videoPlacement_.has_value(); }
+    float videoSecondsLeft() const { return videoLeft_; }
+    const std::string& toastText() const { return toast_; }
+    // The player closes the video before its end.
+    void CloseVideo();
+
+    void OnFrame() override;
+
+protected:
+    void OnCall(const std::string& method, const std::string& parameter) override;
+
+    // Points the scripted host overrides.
+    virtual void OnVideo(const std::string& placement);
+    virtual std::string ChannelJson();
+    // The picture message for picture n; nothing means no answer.
+    virtual std::optional<std::string> PictureMessage(const std::string& n);
+    static std::string PictureFileMessage(const std::string& n, const std::string& file);
+
+    void ShowToast(const std::string& text);
+
+private:
+    std::optional<std::string> videoPlacement_;
+    float videoLeft_ = 0;
+    std::string toast_;
+    float toastLeft_ = 0;
+};
+
+// Answers as a scenario script says; see ScenarioRunner for the verbs that set it.
+class ScriptedHost : public DesktopHost {
+public:
+    enum class Video { Success, Fail, Silent };
+    Video video = Video::Success;
+    std::optional<std::string> channel;                      // answer to onChannelInfo
+    std::map<std::string, std::string> images;               // n -> "none", "builtin" or a png path
+
+protected:
+    void OnVideo(const std::string& placement) override;
+    std::string ChannelJson() override;
+    std::optional<std::string> PictureMessage(const std::string& n) override;
+};
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+#pragma once
+// Drives a run from a scenario: a plain-text file, one step a line, '#' comments, and
+// arguments with spaces in double quotes. Steps run between frames; waits hold the
+// script while frames go on. A failing step prints "FILE:LINE: <step>: <what was found>"
+// and ends the run with exit code 1; a finished script ends it with 0.
+//
+// Verbs:
+//   host video success|fail|silent        how later rewarded videos are answered
+//   host channel <json>                   the answer to later "onChannelInfo"
+//   host image <n> none|builtin|<png>     the answer to "CustomizeImg" n
+//   host send <message> <argument...>     deliver a message now
+//   wait <seconds> | wait-frames <n> | wait-until <condition> [within <seconds>]
+//   tap <Type>.<field>[.<index>]          click the button held in that field
+//   set-pref <key> int|float|string <value>
+//   clock set <YYYY-MM-DDTHH:MM:SS> | clock advance <seconds>
+//   key <device key name> | screenshot <file>
+//   expect pref <key> <value> | expect no-pref <key> | expect text <Type>.<field> "<text>"
+//   expect visible|hidden <Type>.<field> | expect panel <Type> open|closed
+//   expect scene <name> | expect timescale <value> | expect global <Class>.<field> <value>
+//   expect command <name> [<parameter>] | expect log "<text>"
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Component;
+class GameObject;
+class ScriptedHost;
+
+class ScenarioRunner {
+public:
+    struct Step {
+        int line = 0;
+        std::string text;               // the line as written, for messages
+        std::vector<std::string> args;  // verb first
+        std::string rest;               // raw text after the first two words (host send, host channel)
+    };
+
+    // Splits a script; false with `error` ("FILE:LINE: ...") on a line that cannot be read.
+    static bool Parse(const std::string& text, const std::string& file, std::vector<Step>& steps, std::string& error);
+
+    // Loads the file, installs a ScriptedHost and registers the runner with the frame loop.
+    static bool Start(const std::string& file, std::string& error);
+    static bool running();
+
+    // What the game shares with the runner. A panel registry answers "<Type>" first
+    // (a registered panel of that type), then the first active component of that type.
+    static void SetPanelFinder(std::function<Component*(const std::string& type)> find);
+    // Takes a screenshot of the last frame; false when nothing was rendered.
+    static void SetScreenshotTaker(std::function<bool(const std::string& file)> take);
+    // Taps a widget object through the pointer events; an empty text means it worked,
+    // otherwise the reason it could not be tapped.
+    static void SetTapper(std::function<std::string(GameObject*)> tap);
+    // Reads the text shown by an object (its text widget).
+    static void SetTextReader(std::function<std::optional<std::string>(GameObject*)> read);
+};
+
+}  // namespace eng
