@@ -72,8 +72,10 @@ struct Runtime::Impl {
 };
 
 Runtime& Runtime::Get() {
-    static Runtime r;
-    return r;
+    // Never destroyed: objects still alive at exit would otherwise be torn down after
+    // the engine's other singletons, into systems that no longer exist.
+    static Runtime* r = new Runtime();
+    return *r;
 }
 
 Runtime::Runtime() : impl_(std::make_unique<Impl>()) {}

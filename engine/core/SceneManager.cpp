@@ -21,7 +21,12 @@ struct SceneState {
     std::string pendingName;
     std::shared_ptr<AsyncOperation> pendingOp;
     std::vector<AsyncLoad> async;
-    std::vector<std::pair<int, SceneManager::SceneLoadedFn>> listeners;
+    struct Listener {
+        int token;
+        SceneManager::SceneLoadedFn fn;
+        bool persistent;
+    };
+    std::vector<Listener> listeners;
     int nextToken = 1;
 };
 SceneState& S() {
@@ -79,15 +84,15 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 Scene SceneManager::GetActiveScene() { return S().active; }
 int SceneManager::activeSceneHandle() { return S().active.handle; }
 
-int SceneManager::AddSceneLoaded(SceneLoadedFn fn) {
+int SceneManager::AddSceneLoaded(SceneLoadedFn fn, bool persistent) {
     int token = S().nextToken++;
-    S().listeners.emplace_back(token, std::move(fn));
+    S().listeners.push_back({token, std::move(fn), persistent});
     return token;
 }
 
 void SceneManager::RemoveSceneLoaded(int token) {
     auto& l = S().listeners;
-    l.erase(std::remove_if(l.begin(), l.end(), [&](auto& p) { return p.first == token; }), l.end());
+    l.erase(std::remove_if(l.begin(), l.end(), [&](auto& p) { return p.token == token; }), l.end());
 }
 
 void SceneManager::AdvanceAsync() {
@@ -133,7 +138,7 @@ void SceneManager::ApplyPending() {
         op->isDone = true;
     }
     auto listeners = s.listeners;  // a listener may subscribe or unsubscribe
-    for (auto& [token, fn] : listeners) fn(s.active);
+    for (auto& l : listeners) l.fn(s.active);
 }
 
 void SceneManager::Reset() {
@@ -142,7 +147,8 @@ void SceneManager::Reset() {
     s.pending = false;
     s.pendingOp = nullptr;
     s.async.clear();
-    s.listeners.clear();
+    auto& l = s.listeners;
+    l.erase(std::remove_if(l.begin(), l.end(), [](auto& x) { return !x.persistent; }), l.end());
 }
 
 }  // namespace eng

@@ -41,7 +41,9 @@ public:
     static Scene GetActiveScene();
 
     using SceneLoadedFn = std::function<void(const Scene&)>;
-    static int AddSceneLoaded(SceneLoadedFn fn);  // returns a token for RemoveSceneLoaded
+    // Returns a token for RemoveSceneLoaded. Engine systems that live for the process
+    // pass persistent = true, so a Runtime::Reset between tests keeps them subscribed.
+    static int AddSceneLoaded(SceneLoadedFn fn, bool persistent = false);
     static void RemoveSceneLoaded(int token);
 
     // The scene that DontDestroyOnLoad objects move to.
