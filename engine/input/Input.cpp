@@ -141,11 +141,12 @@ void FinishDeviceFrame(float dt) {
     }
     // Keyboard axes ease towards their target and snap through zero on a reversal.
     float step = DeviceInput::keyAxisSpeed * std::max(dt, 0.0f);
-    std::vector<std::string_view> seen;
+    std::string_view seen[16];  // a frame allocates nothing
+    int seenCount = 0;
     for (const auto& b : DeviceInput::AxisBindings()) {
         if (b.source != AxisSource::Keys) continue;
-        if (std::find(seen.begin(), seen.end(), b.axis) != seen.end()) continue;
-        seen.push_back(b.axis);
+        if (std::find(seen, seen + seenCount, b.axis) != seen + seenCount) continue;
+        if (seenCount < 16) seen[seenCount++] = b.axis;
         float target = RawKeyAxis(b.axis);
         float& cur = d.easedKeyAxes[std::string(b.axis)];
         if (target != 0 && cur * target < 0) cur = 0;

@@ -42,10 +42,11 @@ void ApplyInputNextFrame(std::function<void()> fn) {
 }  // namespace detail
 
 InputSystem& InputSystem::Get() {
+    // Never destroyed, like the runtime it is registered with.
     static InputSystem* s = [] {
-        static InputSystem sys;
-        Runtime::Get().AddSystem(&sys);
-        return &sys;
+        auto* sys = new InputSystem();
+        Runtime::Get().AddSystem(sys);
+        return sys;
     }();
     return *s;
 }
