@@ -1,5 +1,7 @@
 #include "engine/host/DesktopHost.h"
 
+#include "engine/host/HostOverlay.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,6 +59,7 @@ void DesktopHost::OnVideo(const std::string& placement) {
     // A second request replaces the first: the game keeps only the newest callback.
     videoPlacement_ = placement;
     videoLeft_ = videoSeconds;
+    HostOverlay::Ensure();
     Log::Line("host: rewarded video '" + placement + "'");
 }
 
@@ -84,6 +87,7 @@ void DesktopHost::OnFrame() {
 void DesktopHost::ShowToast(const std::string& text) {
     toast_ = text;
     toastLeft_ = 2.0f;
+    HostOverlay::Ensure();
     Log::Line("host: toast: " + text);
 }
 

@@ -228,8 +228,7 @@ public:
 
     void Fail(const ScenarioRunner::Step& s, const std::string& what) {
         std::string msg = file + ":" + std::to_string(s.line) + ": " + s.text + ": " + what;
-        std::fprintf(stderr, "%s\n", msg.c_str());
-        Log::Line(msg);
+        Log::Line(msg);  // echoed to stderr by the app
         finished = true;
         Runtime::Get().RequestQuit(1);
     }

@@ -1,0 +1,34 @@
+#pragma once
+// What the desktop host shows on top of the game: the rewarded-video overlay with its
+// countdown and close button, and toasts. Built from the prefab "Host/Overlay" the first
+// time the host needs it; it reads the host's state every frame.
+#include "engine/content/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace eng {
+
+class HostOverlay : public Component {
+public:
+    Handle<GameObject> videoView;
+    Handle<Text> countdown;
+    Handle<Button> closeBtn;
+    Handle<GameObject> toastView;
+    Handle<Text> toastText;
+
+    // Makes the overlay when the running host is a desktop host and none exists yet.
+    static void Ensure();
+
+    static void Reflect(TypeBuilder<HostOverlay>& t) {
+        t.Field("videoView", &HostOverlay::videoView).Field("countdown", &HostOverlay::countdown);
+        t.Field("closeBtn", &HostOverlay::closeBtn).Field("toastView", &HostOverlay::toastView);
+        t.Field("toastText", &HostOverlay::toastText);
+    }
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+};
+
+}  // namespace eng

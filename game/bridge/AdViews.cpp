@@ -1,0 +1,28 @@
+#include "game/bridge/AdViews.h"
+
+#include "engine/core/Log.h"
+
+void ADCanvasInfo::showNativeAD(const OvlNaviteAdData& ad) {
+    data = ad;
+    if (View) View->SetActive(!ad.adList.empty());
+    if (!ad.adList.empty()) eng::Log::Line("native advert card: " + ad.adList.front().title);
+}
+
+void ADCanvasInfo::Close() {
+    if (View) View->SetActive(false);
+}
+
+void ADCanvasIconInfo::showNativeAD(const OvlNaviteAdData& ad) {
+    data = ad;
+    if (View) View->SetActive(iconShown && !ad.adList.empty());
+}
+
+void ADCanvasIconInfo::setIconShow(bool show) {
+    iconShown = show;
+    if (View) View->SetActive(show && !data.adList.empty());
+}
+
+void ADCanvasIconInfo::Close() {
+    data = {};
+    if (View) View->SetActive(false);
+}

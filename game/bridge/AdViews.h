@@ -1,0 +1,29 @@
+#pragma once
+// Native advert views: a card and an icon the host's advert data is shown on.
+#include "engine/content/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "game/bridge/OvlNaviteAdData.h"
+
+class ADCanvasInfo : public eng::Component {
+public:
+    eng::Handle<eng::GameObject> View;
+    OvlNaviteAdData data;  // what is on the card now
+
+    void showNativeAD(const OvlNaviteAdData& ad);
+    void Close();
+    bool WantsUpdates() const override { return false; }
+    static void Reflect(eng::TypeBuilder<ADCanvasInfo>& t) { t.Field("View", &ADCanvasInfo::View); }
+};
+
+class ADCanvasIconInfo : public eng::Component {
+public:
+    eng::Handle<eng::GameObject> View;
+    OvlNaviteAdData data;
+    bool iconShown = true;
+
+    void showNativeAD(const OvlNaviteAdData& ad);
+    void setIconShow(bool show);
+    void Close();
+    bool WantsUpdates() const override { return false; }
+    static void Reflect(eng::TypeBuilder<ADCanvasIconInfo>& t) { t.Field("View", &ADCanvasIconInfo::View); }
+};

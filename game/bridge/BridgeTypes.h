@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the bridge's component types.
+void RegisterBridgeTypes();

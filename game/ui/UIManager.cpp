@@ -1,0 +1,86 @@
+#include "game/ui/UIManager.h"
+
+using namespace eng;
+
+UIManager& UIManager::Storage() {
+    static UIManager instance;
+    return instance;
+}
+
+UIManager& UIManager::Instance() {
+    UIManager& ui = Storage();
+    ui.EnsureCanvas();
+    return ui;
+}
+
+BasePanel* UIManager::FindRegistered(const std::string& key) { return Storage().FindPanel(key); }
+
+void UIManager::EnsureCanvas() {
+    if (canvasTrans) return;
+    // Made on first use; made again only if something destroyed it (a reset between tests).
+    panelDic.clear();
+    GameObject* canvas = Instantiate(Resources::Load("UI/Canvas"));
+    if (!canvas) {
+        Log::Line("UIManager: the root canvas UI/Canvas is missing; panels go to a bare object");
+        canvas = GameObject::Create("Canvas");
+    }
+    DontDestroyOnLoad(canvas);
+    canvasTrans = canvas->transform();
+}
+
+BasePanel* UIManager::FindPanel(const std::string& key) {
+    auto it = panelDic.find(key);
+    if (it == panelDic.end()) return nullptr;
+    if (!it->second) {
+        // Destroyed by something other than HidePanel: forget it rather than hand it out.
+        panelDic.erase(it);
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+BasePanel* UIManager::Create(const std::string& key, bool toLast) {
+    EnsureCanvas();
+    auto prefab = Resources::Load("UI/" + key);
+    if (!prefab) {
+        Log::Line("UIManager: there is no panel template UI/" + key);
+        return nullptr;
+    }
+    GameObject* go = Instantiate(prefab, canvasTrans.get());
+    if (!go) return nullptr;
+    if (toLast) go->transform()->SetAsLastSibling();
+    BasePanel* panel = nullptr;
+    for (const auto& c : go->components())
+        if (auto* p = dynamic_cast<BasePanel*>(c.get()); p && TypeNameOf(*p) == key) panel = p;
+    if (!panel) {
+        Log::Line("UIManager: the template UI/" + key + " has no " + key + " component");
+        Destroy(go);
+        return nullptr;
+    }
+    panelDic[key] = panel;
+    return panel;
+}
+
+BasePanel* UIManager::ShowPanelByName(const std::string& key) {
+    BasePanel* panel = FindPanel(key);
+    if (panel) {
+        Log::Line("显示");
+    } else {
+        panel = Create(key, false);
+        if (!panel) return nullptr;
+    }
+    panel->ShowPanel();
+    return panel;
+}
+
+void UIManager::HidePanelByName(const std::string& key) {
+    BasePanel* panel = FindPanel(key);
+    if (!panel) return;
+    Handle<BasePanel> handle(panel);
+    panel->HidePanel([this, key, handle] {
+        Log::Line("删除面板");
+        if (BasePanel* p = handle.get()) Destroy(p->gameObject());
+        auto it = panelDic.find(key);
+        if (it != panelDic.end() && (it->second == handle || !it->second)) panelDic.erase(it);
+    });
+}
