@@ -130,7 +130,11 @@ void UIImage::Populate(const UIDrawContext& ctx) {
         if (tw > 0 && th > 0)
             uvRect = {sprite->rect.x / tw, sprite->rect.y / th, sprite->rect.width / tw, sprite->rect.height / th};
     }
-    if (type == ImageType::Simple) FillGeometry(r, fillMethod, 1.0f, 0, true, scratch_);
+    if (type == ImageType::Sliced && tex) {
+        PopulateSliced(ctx, r, uvRect, col, tex);
+        return;
+    }
+    if (type != ImageType::Filled) FillGeometry(r, fillMethod, 1.0f, 0, true, scratch_);
     else FillGeometry(r, fillMethod, fillAmount, fillOrigin, fillClockwise, scratch_);
     for (size_t q = 0; q + 3 < scratch_.size(); q += 4) {
         Vector2 pos[4], uv[4];
@@ -143,6 +147,27 @@ void UIImage::Populate(const UIDrawContext& ctx) {
     }
 }
 
+void UIImage::PopulateSliced(const UIDrawContext& ctx, const Rect& r, const Rect& uvRect, Color col, const Texture* tex) {
+    float sw = sprite->rect.width, sh = sprite->rect.height;
+    float l = border.x, b = border.y, rt = border.z, t = border.w;
+    // A rect smaller than its corners shrinks them alike rather than folding them over.
+    float kx = l + rt > r.width && l + rt > 0 ? r.width / (l + rt) : 1.0f;
+    float ky = b + t > r.height && b + t > 0 ? r.height / (b + t) : 1.0f;
+    const float xs[4] = {r.x, r.x + l * kx, r.x + r.width - rt * kx, r.x + r.width};
+    const float ys[4] = {r.y, r.y + b * ky, r.y + r.height - t * ky, r.y + r.height};
+    const float us[4] = {uvRect.x, uvRect.x + uvRect.width * (l / sw), uvRect.x + uvRect.width * (1 - rt / sw),
+                         uvRect.x + uvRect.width};
+    const float vs[4] = {uvRect.y, uvRect.y + uvRect.height * (b / sh), uvRect.y + uvRect.height * (1 - t / sh),
+                         uvRect.y + uvRect.height};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            Vector2 pos[4] = {{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
+            Vector2 uv[4] = {{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}};
+            EmitQuad(ctx, pos, uv, col, tex, false);
+        }
+}
+
 void UIImage::Reflect(TypeBuilder<UIImage>& t) {
     t.Base<Graphic>();
     t.Field("sprite", &UIImage::sprite);
@@ -153,6 +178,7 @@ void UIImage::Reflect(TypeBuilder<UIImage>& t) {
     t.Field("fillOrigin", &UIImage::fillOrigin);
     t.Field("fillClockwise", &UIImage::fillClockwise);
     t.Field("preserveAspect", &UIImage::preserveAspect);
+    t.Field("border", &UIImage::border);
 }
 
 }  // namespace eng

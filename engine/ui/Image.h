@@ -1,7 +1,10 @@
 #pragma once
 // Image (UIImage in code): a sprite (a picture under content/textures/) or, without one, a plain colour.
 //
-// Simple draws the whole rect (preserveAspect fits the picture inside it). Filled draws
+// Simple draws the whole rect (preserveAspect fits the picture inside it). Sliced keeps
+// the picture's corners at their size (border: left, bottom, right, top in picture
+// pixels, one pixel per canvas unit) and stretches only its edges and middle, so rounded
+// buttons and frames take any size. Filled draws
 // a part, fillAmount 0..1 of it: Horizontal from the left (origin 0) or right (1),
 // Vertical from the bottom (0) or top (1), Radial360 sweeping around the centre from the
 // bottom (0), right (1), top (2) or left (3) edge, clockwise unless told otherwise.
@@ -14,9 +17,9 @@
 
 namespace eng {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
-ENG_UI_ENUM_FIELD(ImageType, "Simple", "Filled");
+ENG_UI_ENUM_FIELD(ImageType, "Simple", "Filled", "Sliced");
 ENG_UI_ENUM_FIELD(FillMethod, "Horizontal", "Vertical", "Radial360");
 
 // The class is UIImage because eng::Image is a decoded picture (engine/platform);
@@ -30,6 +33,7 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    Vector4 border;  // Sliced: left, bottom, right, top
 
     // Sizes the rect to the sprite's pixels (nothing without a sprite).
     void SetNativeSize();
@@ -46,6 +50,7 @@ public:
     static void Reflect(TypeBuilder<UIImage>& t);
 
 private:
+    void PopulateSliced(const UIDrawContext& ctx, const Rect& r, const Rect& uvRect, Color col, const Texture* tex);
     std::vector<Vector2> scratch_;
 };
 

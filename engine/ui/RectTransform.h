@@ -85,7 +85,7 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 anchoredPosition_{};
-    Vector2 sizeDelta_{100.0f, 100.0f};
+    Vector2 sizeDelta_{0.0f, 0.0f};  // a stretched rect fills its anchors unless told otherwise
 
     bool applying_ = false;
     bool offsetsFromContent_ = false;

@@ -121,7 +121,8 @@ TEST_F(LayoutTest, CanvasScalerMatchesWidthOrHeight) {
         RectTransform* full = Child(canvas->rectTransform(), "Full");
         full->SetAnchors({0, 0}, {1, 1});
         full->SetSizeDelta({0, 0});
-        RectTransform* box = Child(canvas->rectTransform(), "Box");  // 100x100 canvas units, centred
+        RectTransform* box = Child(canvas->rectTransform(), "Box");
+        box->SetSizeDelta({100, 100});  // 100x100 canvas units, centred
         Frames(1);
         std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match);
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << what;

@@ -1,0 +1,17 @@
+#pragma once
+// Turns its object at a steady rate (degrees per second about each local axis), in game time.
+#include "engine/content/Reflect.h"
+#include "engine/core/Component.h"
+
+namespace eng {
+
+class Spinner : public Component {
+public:
+    Vector3 degreesPerSecond{0, 45, 0};
+    static void Reflect(TypeBuilder<Spinner>& t) { t.Field("degreesPerSecond", &Spinner::degreesPerSecond); }
+
+protected:
+    void Update() override;
+};
+
+}  // namespace eng
