@@ -30,6 +30,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITypes.h"
 #include "game/bridge/BridgeTypes.h"
+#include "game/menu/MenuTypes.h"
+#include "game/scenes/SceneTypes.h"
 #include "game/state/StateTypes.h"
 #include "game/ui/GameUITypes.h"
 #include "game/ui/UIManager.h"
@@ -49,6 +51,8 @@ void RegisterAllTypes() {
     RegisterStateTypes();
     RegisterBridgeTypes();
     RegisterGameUITypes();
+    RegisterMenuTypes();
+    RegisterSceneTypes();
 }
 
 // What the scenario runner needs from the UI and the game.

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Base64.h"
 
 namespace eng {
@@ -50,6 +51,13 @@ void DesktopHost::OnCall(const std::string& method, const std::string& parameter
     } else if (method == "ADShowQuit") {
         Log::Line("host: quit");
         Runtime::Get().RequestQuit(0);
+    } else if (method == "onReqOperate") {
+        Log::Line("host: " + method + "(" + parameter + ")");
+        // The menu's report may be answered with the operation the channel file names.
+        if (parameter == "1") {
+            std::string op = OperateOnStart();
+            if (!op.empty()) Answer("callAcceptOperate", op, 1);
+        }
     } else {
         Log::Line("host: " + method + "(" + parameter + ")");
     }
@@ -69,7 +77,20 @@ void DesktopHost::CloseVideo() {
     Answer("callFail", "the player closed the video");
 }
 
+std::string DesktopHost::OperateOnStart() {
+    Json j = Json::parse(ChannelJson(), nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("operateOnStart")) return "";
+    if (!j["operateOnStart"].is_string()) {
+        Log::Line("host: channel \"operateOnStart\" must be an operation name such as \"Random props\"; ignored");
+        return "";
+    }
+    return j["operateOnStart"].get<std::string>();
+}
+
 void DesktopHost::OnFrame() {
+    // Development keys: push the lucky-bag operations the way the phone host does.
+    if (Input::GetKeyDown("f5")) Answer("callAcceptOperate", "Random props");
+    if (Input::GetKeyDown("f6")) Answer("callAcceptOperate", "Lucky bag rain");
     float dt = Time::unscaledDeltaTime();
     if (videoPlacement_) {
         videoLeft_ -= dt;

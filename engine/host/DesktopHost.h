@@ -3,6 +3,7 @@
 // content/host/channel.json, pictures from content/host/images/<n>.png, rewarded videos
 // as an overlay with a countdown (its end answers callMsg, its close button callFail),
 // toasts for alerts, the privacy text from content/host/policy.txt, and quitting.
+// F5 and F6 push the lucky-bag operations ("Random props", "Lucky bag rain").
 // Everything else is logged.
 #include <map>
 #include <optional>
@@ -37,6 +38,9 @@ protected:
     // The picture message for picture n; nothing means no answer.
     virtual std::optional<std::string> PictureMessage(const std::string& n);
     static std::string PictureFileMessage(const std::string& n, const std::string& file);
+    // The operation named by the channel's "operateOnStart" ("" for none), pushed after
+    // the menu's "onReqOperate" 1.
+    std::string OperateOnStart();
 
     void ShowToast(const std::string& text);
 

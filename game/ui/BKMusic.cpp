@@ -114,10 +114,13 @@ GameObject* BKMusic::MakeTempSound(AudioClip* clip, float volume) {
     // A click that also changes the scene is still heard to its end.
     DontDestroyOnLoad(go);
     auto* source = go->AddComponent<AudioSource>();
-    source->playOnAwake = false;
     source->clip = clip;
     source->volume = volume;
-    source->Play();
+    // Made while a scene is being built, the source is enabled later and plays on its own.
+    if (source->isActiveAndEnabled()) {
+        source->playOnAwake = false;
+        source->Play();
+    }
     return go;
 }
 

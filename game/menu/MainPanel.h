@@ -1,0 +1,40 @@
+#pragma once
+// The menu hub: coin and brawn counters, the real-time brawn refill clock, the first-run
+// defaults of the economy, and the buttons that open every meta-game panel. Other panels
+// refresh the counters through GetPanel<MainPanel>()->ChangeCoins() / ChangeBrawn().
+#include <chrono>
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ui/BasePanel.h"
+
+class MainPanel : public BasePanel {
+public:
+    eng::Handle<eng::Text> coins;
+    eng::Handle<eng::Text> brawns;
+    eng::Handle<eng::Text> brawnsTime;
+    eng::Handle<eng::Button> playOneBtn, playTwoBtn, privacyBtn, moveBtn, settingBtn, coinsBtn, brawnBtn, signBtn,
+        shopBtn, turnBtn, packBtn, girdBtn, debugBtn;
+    eng::Handle<eng::UIImage> bg;
+    std::chrono::seconds timeSpan{0};
+    std::string firstValueName = "FirstPoliceTestValue";
+
+    void Init() override;
+    void ShowPanel() override;
+    void HidePanel(std::function<void()> cellBack) override;
+
+    void ChangeCoins();
+    void ChangeBrawn();
+    // One step of the refill clock; runs every frame while the hub is active.
+    void GetBrawn();
+
+    // "m:s" of a span, components truncated toward zero (negative for a future stamp).
+    static std::string ClockText(std::chrono::seconds span);
+
+    static void Reflect(eng::TypeBuilder<MainPanel>& t);
+
+protected:
+    void Update() override;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the menu hub's and meta-game panels' component types.
+void RegisterMenuTypes();

@@ -1,0 +1,14 @@
+#pragma once
+// Entry of the mission scene: opens the HUD strip and reports the mission start.
+#include "engine/content/Reflect.h"
+#include "engine/core/GameObject.h"
+
+class GameScene : public eng::Component {
+public:
+    static void Reflect(eng::TypeBuilder<GameScene>&) {}
+    bool WantsUpdates() const override { return false; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Entry of the start scene: opens the first loading screen.
+#include "engine/content/Reflect.h"
+#include "engine/core/GameObject.h"
+
+class StartScene : public eng::Component {
+public:
+    static void Reflect(eng::TypeBuilder<StartScene>&) {}
+    bool WantsUpdates() const override { return false; }
+
+protected:
+    void Start() override;
+};
