@@ -203,7 +203,7 @@ public:
     std::vector<std::string> condition;
     double deadline = 0;
 
-    int Order() const override { return -40; }  // right after host answers are delivered
+    int Order() const override { return -60; }  // after input is read, before the host frame (keys it presses reach the host)
 
     void BeginFrame() override {
         if (finished) return;

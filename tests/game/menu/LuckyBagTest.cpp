@@ -238,6 +238,7 @@ TEST_F(LuckyBagTest, TheRainEndsAfterTwentySecondsAndRestoresTime) {
     Frames(40);
     EXPECT_FALSE(Rain());
     EXPECT_EQ(Count("ADShowVideo", "Lucky bag rain"), 0);
+    EXPECT_EQ(TemplateProblems(), "") << "the rain page and its falling button load clean";
 }
 
 TEST_F(LuckyBagTest, EnoughTappedBagsAskForTheVideoAndClearTheRain) {
