@@ -152,13 +152,13 @@ Component* FindComponent(const std::string& type) {
 }
 
 // "<Type>.<field>[.<index>]" to the object the field refers to.
-GameObject* ResolveTarget(const std::string& spec, std::string& why) {
-    auto dot = spec.find('.');
+GameObject* ResolveTarget(const std::string& target, std::string& why) {
+    auto dot = target.find('.');
     if (dot == std::string::npos) { why = "expected <Type>.<field>"; return nullptr; }
-    std::string type = spec.substr(0, dot), rest = spec.substr(dot + 1);
+    std::string type = target.substr(0, dot), rest = target.substr(dot + 1);
     long long index = -1;
     if (auto d2 = rest.find('.'); d2 != std::string::npos) {
-        if (!ParseInt(rest.substr(d2 + 1), index) || index < 0) { why = "bad index in '" + spec + "'"; return nullptr; }
+        if (!ParseInt(rest.substr(d2 + 1), index) || index < 0) { why = "bad index in '" + target + "'"; return nullptr; }
         rest = rest.substr(0, d2);
     }
     Component* c = FindComponent(type);
