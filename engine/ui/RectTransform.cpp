@@ -116,14 +116,7 @@ void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
 Rect RectTransform::screenRect() const {
     Vector3 c[4];
     GetWorldCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const auto& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return Rect::Enclosing(c, 4);
 }
 
 Vector2 RectTransform::ScreenToLocalPoint(Vector2 screenPoint) const {

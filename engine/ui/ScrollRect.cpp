@@ -15,16 +15,7 @@ RectTransform* ScrollRect::viewRect() const {
 }
 
 namespace {
-Rect Bounds(const Vector3 (&c)[4]) {
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const auto& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect Bounds(const Vector3 (&c)[4]) { return Rect::Enclosing(c, 4); }
 float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 Vector2 MinOf(const Rect& r) { return {r.x, r.y}; }
 Vector2 SizeOf(const Rect& r) { return {r.width, r.height}; }
