@@ -7,47 +7,35 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Reflect.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "game/menu/SelectionCarousel.h"
 
-class GunSelection : public eng::Component {
+class GunSelection : public SelectionCarousel {
 public:
     std::vector<eng::Handle<eng::GameObject>> Weapons;
-    std::vector<eng::Handle<eng::GameObject>> properties;  // same order as Weapons
-    std::vector<int> WeaponsPrices;                        // in "totalCoins"
-    eng::Handle<eng::Component> cameraAnim;                // the camera's Animation; the code never plays it
-    eng::Handle<eng::GameObject> playButton, buyButton;
-    eng::Handle<eng::Text> totalCashText, priceText;
-    eng::Handle<eng::GameObject> adBuyPanel;  // the offer to buy the weapon for a video
+    std::vector<int> WeaponsPrices;  // in "totalCoins"
 
-    // The layout's buttons; each is bound to the operation of the same name in Start.
-    eng::Handle<eng::Button> nextBtn, prevBtn, buyBtn, playBtn, adBuyPanelBtn, adBuyGunBtn;
+    eng::Handle<eng::Button> adBuyGunBtn;  // bound to AdBuyGun in Start
 
-    void NextWeapon();
-    void PrevWeapon();
-    void Play();
-    void PlayAdBuyPanel();
-    void AdBuyGun();
-    void Buy();
+    void NextWeapon() { StepNext(); }
+    void PrevWeapon() { StepPrev(); }
+    void AdBuyGun() { VideoBuy(); }
 
-    int Counter() const { return counter; }
     // "weapon" followed by the index: the owned flag of a weapon bought here.
     static std::string OwnedKey(int index) { return "weapon" + std::to_string(index); }
 
     static void Reflect(eng::TypeBuilder<GunSelection>& t);
 
 protected:
-    void Start() override;
-    void Update() override;
+    std::vector<eng::Handle<eng::GameObject>>& Models() override { return Weapons; }
+    const std::vector<int>& Prices() const override { return WeaponsPrices; }
+    int& Selected() const override;
+    std::string KeyOf(int index) const override { return OwnedKey(index); }
+    const Texts& Wording() const override;
+    const eng::Handle<eng::Button>& VideoBuyButton() const override { return adBuyGunBtn; }
+    void SeedOwnedFlags() override;
+    void StepAd() override;
+    void ShowStepped() override;
 
 private:
-    void HideAll();
-    void Show(const std::vector<eng::Handle<eng::GameObject>>& list, int index);
-    void StepTo(int index);
-    void ShowOwnedButtons();
-
-    int counter = 0;
     int random = 0;  // not used
 };

@@ -1,6 +1,5 @@
 #include "game/menu/ShopPanel.h"
 
-#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Image.h"
@@ -8,7 +7,7 @@
 #include "game/menu/ButtonSound.h"
 #include "game/menu/GetCoinsPanel.h"
 #include "game/menu/GunShopPanel.h"
-#include "game/menu/MainPanel.h"
+#include "game/menu/ShopRows.h"
 #include "game/state/BrawnManager.h"
 #include "game/state/Constants.h"
 #include "game/ui/UIManager.h"
@@ -107,18 +106,9 @@ void ShopPanel::Init() {
         PlayButtonSound();
     });
 
-    for (auto& item : skinItems) {
-        if (!item) continue;
-        // A fresh device wears skin 0.
-        if (item->id == 0 && Prefs::GetInt(SaveSkinName + "0") == 0) {
-            Prefs::SetInt(SaveSkinName + "0", 2);
-            Prefs::SetInt(kCurrentSkinKey, 0);
-            Prefs::Save();
-        }
-        item->UpdateState(Prefs::GetInt(SaveSkinName + std::to_string(item->id)));
-    }
-    for (auto& item : wearItems)
-        if (item) item->UpdateState(Prefs::GetInt(SaveWearName + std::to_string(item->id)));
+    // A fresh device wears skin 0.
+    ShopRows::SeedAndRefresh(skinItems, SaveSkinName, kCurrentSkinKey);
+    ShopRows::Refresh(wearItems, SaveWearName);
     Constants::selectedCharacter = Prefs::GetInt(kCurrentSkinKey, 0);
 
     auto gather = [](const auto& items, auto pick, std::vector<Handle<Button>>& out) {
@@ -166,87 +156,45 @@ void ShopPanel::ShowTab(bool role) {
 
 void ShopPanel::Buy(int id) {
     PlayButtonSound();
-    if (id < 0 || id >= static_cast<int>(skinItems.size()) || !skinItems[id]) {
-        Log::Line("ShopPanel: there is no skin row " + std::to_string(id));
-        return;
-    }
-    SkinItem& item = *skinItems[id];
-    BrawnManager& store = BrawnManager::Instance();
-    if (store.Coins() < item.price) {
-        UIManager::Instance().ShowPanel<GetCoinsPanel>();
-        return;
-    }
-    store.DelCoins(item.price);
-    Prefs::SetInt(SaveSkinName + std::to_string(item.id), 1);
+    SkinItem* item = ShopRows::Row(skinItems, id, "ShopPanel: there is no skin row ");
+    if (!item || !ShopRows::Pay(item->price)) return;
+    Prefs::SetInt(SaveSkinName + std::to_string(item->id), 1);
     // The carousel's character of the same index comes with the skin.
     Prefs::SetInt("Character" + std::to_string(id), 1);
     Prefs::Save();
-    if (MainPanel* hub = UIManager::Instance().GetPanel<MainPanel>()) hub->ChangeCoins();
+    ShopRows::RefreshHubCoins();
     ChangeCoins();
     RefItem();
 }
 
 void ShopPanel::Use(int id) {
     PlayButtonSound();
-    if (id < 0 || id >= static_cast<int>(skinItems.size()) || !skinItems[id]) {
-        Log::Line("ShopPanel: there is no skin row " + std::to_string(id));
-        return;
-    }
-    for (auto& item : skinItems) {
-        if (!item) continue;
-        std::string key = SaveSkinName + std::to_string(item->id);
-        if (Prefs::GetInt(key) == 2) Prefs::SetInt(key, 1);
-    }
-    int chosen = skinItems[id]->id;
-    Prefs::SetInt(SaveSkinName + std::to_string(chosen), 2);
-    Prefs::SetInt(kCurrentSkinKey, chosen);
+    SkinItem* item = ShopRows::Row(skinItems, id, "ShopPanel: there is no skin row ");
+    if (!item) return;
+    ShopRows::PutInUse(skinItems, item->id, SaveSkinName, kCurrentSkinKey);
     Constants::selectedCharacter = Prefs::GetInt(kCurrentSkinKey, 0);
     Prefs::Save();
     RefItem();
 }
 
 void ShopPanel::BuyWear(int id) {
-    if (id < 0 || id >= static_cast<int>(wearItems.size()) || !wearItems[id]) {
-        Log::Line("ShopPanel: there is no wear row " + std::to_string(id));
-        return;
-    }
-    WearItem& item = *wearItems[id];
-    BrawnManager& store = BrawnManager::Instance();
-    if (store.Coins() < item.price) {
-        UIManager::Instance().ShowPanel<GetCoinsPanel>();
-        return;
-    }
-    store.DelCoins(item.price);
-    Prefs::SetInt(SaveWearName + std::to_string(item.id), 1);
+    WearItem* item = ShopRows::Row(wearItems, id, "ShopPanel: there is no wear row ");
+    if (!item || !ShopRows::Pay(item->price)) return;
+    Prefs::SetInt(SaveWearName + std::to_string(item->id), 1);
     Prefs::Save();
-    if (MainPanel* hub = UIManager::Instance().GetPanel<MainPanel>()) hub->ChangeCoins();
+    ShopRows::RefreshHubCoins();
     ChangeCoins();
     RefWearItem();
 }
 
 void ShopPanel::UseWear(int id) {
-    if (id < 0 || id >= static_cast<int>(wearItems.size()) || !wearItems[id]) {
-        Log::Line("ShopPanel: there is no wear row " + std::to_string(id));
-        return;
-    }
-    for (auto& item : wearItems) {
-        if (!item) continue;
-        std::string key = SaveWearName + std::to_string(item->id);
-        if (Prefs::GetInt(key) == 2) Prefs::SetInt(key, 1);
-    }
-    int chosen = wearItems[id]->id;
-    Prefs::SetInt(SaveWearName + std::to_string(chosen), 2);
-    Prefs::SetInt(kCurrentWearKey, chosen);
+    WearItem* item = ShopRows::Row(wearItems, id, "ShopPanel: there is no wear row ");
+    if (!item) return;
+    ShopRows::PutInUse(wearItems, item->id, SaveWearName, kCurrentWearKey);
     Prefs::Save();
     RefWearItem();
 }
 
-void ShopPanel::RefItem() {
-    for (auto& item : skinItems)
-        if (item) item->UpdateState(Prefs::GetInt(SaveSkinName + std::to_string(item->id)));
-}
+void ShopPanel::RefItem() { ShopRows::Refresh(skinItems, SaveSkinName); }
 
-void ShopPanel::RefWearItem() {
-    for (auto& item : wearItems)
-        if (item) item->UpdateState(Prefs::GetInt(SaveWearName + std::to_string(item->id)));
-}
+void ShopPanel::RefWearItem() { ShopRows::Refresh(wearItems, SaveWearName); }

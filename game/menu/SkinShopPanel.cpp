@@ -1,11 +1,10 @@
 #include "game/menu/SkinShopPanel.h"
 
-#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bridge/AdShow.h"
 #include "game/menu/ButtonSound.h"
 #include "game/menu/GetCoinsPanel.h"
-#include "game/menu/MainPanel.h"
+#include "game/menu/ShopRows.h"
 #include "game/state/BrawnManager.h"
 #include "game/ui/UIManager.h"
 
@@ -27,15 +26,7 @@ void SkinShopPanel::Init() {
         UIManager::Instance().ShowPanel<GetCoinsPanel>();
         PlayButtonSound();
     });
-    for (auto& item : skinItems) {
-        if (!item) continue;
-        if (item->id == 0 && Prefs::GetInt(SaveSkinName + "0") == 0) {
-            Prefs::SetInt(SaveSkinName + "0", 2);
-            Prefs::SetInt(SaveCurrentSkinName, 0);
-            Prefs::Save();
-        }
-        item->UpdateState(Prefs::GetInt(SaveSkinName + std::to_string(item->id)));
-    }
+    ShopRows::SeedAndRefresh(skinItems, SaveSkinName, SaveCurrentSkinName);
 }
 
 void SkinShopPanel::ShowPanel() {
@@ -54,43 +45,22 @@ void SkinShopPanel::ChangeCoins() {
 
 void SkinShopPanel::Buy(int id) {
     PlayButtonSound();
-    if (id < 0 || id >= static_cast<int>(skinItems.size()) || !skinItems[id]) {
-        Log::Line("SkinShopPanel: there is no skin row " + std::to_string(id));
-        return;
-    }
-    int price = skinItems[id]->price;
-    BrawnManager& store = BrawnManager::Instance();
-    if (store.Coins() < price) {
-        UIManager::Instance().ShowPanel<GetCoinsPanel>();
-        return;
-    }
-    store.DelCoins(price);
+    SkinItem* item = ShopRows::Row(skinItems, id, "SkinShopPanel: there is no skin row ");
+    if (!item || !ShopRows::Pay(item->price)) return;
     Prefs::SetInt(SaveSkinName + std::to_string(id), 1);
     Prefs::Save();
-    if (MainPanel* hub = UIManager::Instance().GetPanel<MainPanel>()) hub->ChangeCoins();
+    ShopRows::RefreshHubCoins();
     ChangeCoins();
     RefItem();
 }
 
 void SkinShopPanel::Use(int id) {
     PlayButtonSound();
-    if (id < 0 || id >= static_cast<int>(skinItems.size()) || !skinItems[id]) {
-        Log::Line("SkinShopPanel: there is no skin row " + std::to_string(id));
-        return;
-    }
-    for (auto& item : skinItems) {
-        if (!item) continue;
-        std::string key = SaveSkinName + std::to_string(item->id);
-        if (Prefs::GetInt(key) == 2) Prefs::SetInt(key, 1);
-    }
-    int chosen = skinItems[id]->id;
-    Prefs::SetInt(SaveSkinName + std::to_string(chosen), 2);
-    Prefs::SetInt(SaveCurrentSkinName, chosen);
+    SkinItem* item = ShopRows::Row(skinItems, id, "SkinShopPanel: there is no skin row ");
+    if (!item) return;
+    ShopRows::PutInUse(skinItems, item->id, SaveSkinName, SaveCurrentSkinName);
     Prefs::Save();
     RefItem();
 }
 
-void SkinShopPanel::RefItem() {
-    for (auto& item : skinItems)
-        if (item) item->UpdateState(Prefs::GetInt(SaveSkinName + std::to_string(item->id)));
-}
+void SkinShopPanel::RefItem() { ShopRows::Refresh(skinItems, SaveSkinName); }

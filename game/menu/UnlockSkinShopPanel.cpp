@@ -1,11 +1,11 @@
 #include "game/menu/UnlockSkinShopPanel.h"
 
-#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bridge/AdShow.h"
 #include "game/bridge/ClientIde.h"
 #include "game/bridge/ClientIdeSystem.h"
 #include "game/menu/ButtonSound.h"
+#include "game/menu/ShopRows.h"
 #include "game/menu/UnlockPanel.h"
 #include "game/ui/UIManager.h"
 
@@ -50,15 +50,7 @@ void UnlockSkinShopPanel::Init() {
         if (UnlockSkinShopPanel* p = self.get()) p->UnLockSkin();
         PlayButtonSound();
     });
-    for (auto& item : skinItems) {
-        if (!item) continue;
-        if (item->id == 0 && Prefs::GetInt(SaveSkinName + "0") == 0) {
-            Prefs::SetInt(SaveSkinName + "0", 2);
-            Prefs::SetInt(SaveCurrentSkinName, 0);
-            Prefs::Save();
-        }
-        item->UpdateState(Prefs::GetInt(SaveSkinName + std::to_string(item->id)));
-    }
+    ShopRows::SeedAndRefresh(skinItems, SaveSkinName, SaveCurrentSkinName);
 }
 
 void UnlockSkinShopPanel::ShowPanel() {
@@ -77,12 +69,10 @@ void UnlockSkinShopPanel::UnLock(int id) {
 }
 
 void UnlockSkinShopPanel::UnLockSkin() {
-    if (tempId < 0 || tempId >= static_cast<int>(skinItems.size()) || !skinItems[tempId]) {
-        Log::Line("UnlockSkinShopPanel: there is no skin row " + std::to_string(tempId));
-        return;
-    }
+    UnlockSkinItem* item = ShopRows::Row(skinItems, tempId, "UnlockSkinShopPanel: there is no skin row ");
+    if (!item) return;
     // The key is fixed now: the answer may come after the panel is gone.
-    std::string key = SaveSkinName + std::to_string(skinItems[tempId]->id);
+    std::string key = SaveSkinName + std::to_string(item->id);
     Handle<UnlockSkinShopPanel> self(this);
     ClientIdeSystem::Control(ClientIde::Video, "unlockSkin", true, VideoCallback([self, key](bool ok) {
         if (!ok) {
@@ -98,23 +88,11 @@ void UnlockSkinShopPanel::UnLockSkin() {
 }
 
 void UnlockSkinShopPanel::Use(int id) {
-    if (id < 0 || id >= static_cast<int>(skinItems.size()) || !skinItems[id]) {
-        Log::Line("UnlockSkinShopPanel: there is no skin row " + std::to_string(id));
-        return;
-    }
-    for (auto& item : skinItems) {
-        if (!item) continue;
-        std::string key = SaveSkinName + std::to_string(item->id);
-        if (Prefs::GetInt(key) == 2) Prefs::SetInt(key, 1);
-    }
-    int chosen = skinItems[id]->id;
-    Prefs::SetInt(SaveSkinName + std::to_string(chosen), 2);
-    Prefs::SetInt(SaveCurrentSkinName, chosen);
+    UnlockSkinItem* item = ShopRows::Row(skinItems, id, "UnlockSkinShopPanel: there is no skin row ");
+    if (!item) return;
+    ShopRows::PutInUse(skinItems, item->id, SaveSkinName, SaveCurrentSkinName);
     Prefs::Save();
     RefItem();
 }
 
-void UnlockSkinShopPanel::RefItem() {
-    for (auto& item : skinItems)
-        if (item) item->UpdateState(Prefs::GetInt(SaveSkinName + std::to_string(item->id)));
-}
+void UnlockSkinShopPanel::RefItem() { ShopRows::Refresh(skinItems, SaveSkinName); }

@@ -6,46 +6,37 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Reflect.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "game/menu/SelectionCarousel.h"
 
-class RobotSelection : public eng::Component {
+class RobotSelection : public SelectionCarousel {
 public:
     std::vector<eng::Handle<eng::GameObject>> Characters;
     std::vector<int> CharactersPrices;  // in "totalCoins"
-    eng::Handle<eng::Component> cameraAnim;  // the camera's Animation; the code never plays it
-    eng::Handle<eng::GameObject> playButton, buyButton;
-    eng::Handle<eng::Text> totalCashText, priceText;
-    std::vector<eng::Handle<eng::GameObject>> properties;  // same order as Characters
-    eng::Handle<eng::GameObject> adBuyPanel;  // the offer to buy the character for a video
 
-    // The layout's buttons; each is bound to the operation of the same name in Start.
-    eng::Handle<eng::Button> nextBtn, prevBtn, buyBtn, playBtn, adBuyPanelBtn, adBuyPolicyBtn;
+    eng::Handle<eng::Button> adBuyPolicyBtn;  // bound to AdBuyPolicy in Start
 
-    void NextRobot();
-    void PrevRobot();
-    void Play();
-    void PlayAdBuyPanel();
-    void AdBuyPolicy();
-    void Buy();
+    void NextRobot() { StepNext(); }
+    void PrevRobot() { StepPrev(); }
+    void AdBuyPolicy() { VideoBuy(); }
 
-    int Counter() const { return counter; }
     // "Character" followed by the index: the owned flag of a character.
     static std::string OwnedKey(int index) { return "Character" + std::to_string(index); }
 
     static void Reflect(eng::TypeBuilder<RobotSelection>& t);
 
 protected:
-    void Start() override;
-    void Update() override;
+    std::vector<eng::Handle<eng::GameObject>>& Models() override { return Characters; }
+    const std::vector<int>& Prices() const override { return CharactersPrices; }
+    int& Selected() const override;
+    std::string KeyOf(int index) const override { return OwnedKey(index); }
+    const Texts& Wording() const override;
+    const eng::Handle<eng::Button>& VideoBuyButton() const override { return adBuyPolicyBtn; }
+    void SeedOwnedFlags() override;
+    void StepAd() override;
+    void ShowStepped() override;
+    void AfterNext() override;
 
 private:
-    void HideAll();
-    void StepTo(int index);
-
-    int counter = 0;
     int fire = 0;    // not used
     int random = 0;  // not used
 };
