@@ -11,35 +11,18 @@
 #include "game/menu/GunSelection.h"
 #include "game/state/Constants.h"
 #include "game/ui/LanguageManager.h"
+#include "tests/game/GameFixture.h"
 
 using namespace eng;
 
 namespace {
 
-class QuietHost : public NativeHost {
-protected:
-    void OnCall(const std::string&, const std::string&) override {}
-};
-
 // A weapon carousel with three models, three stat cards, buy/play objects and the offer.
-class GunSelectionTest : public ::testing::Test {
+class GunSelectionTest : public GameFixture {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        Runtime::Reset();
-        Log::Clear();
-        Prefs::Use(nullptr);
-        LanguageManager::ResetForTests();
-        auto h = std::make_unique<QuietHost>();
-        host = h.get();
-        NativeHost::Use(std::move(h));
-        receiver = GameObject::Create("ClientIdeMessage")->AddComponent<ClientIdeMessage>();
+        GameFixture::SetUp();
         Constants::selectedWeapon = 0;
-    }
-    void TearDown() override {
-        Runtime::Reset();
-        NativeHost::Use(nullptr);
-        Prefs::Use(nullptr);
     }
 
     GunSelection* Make(std::vector<int> prices = {0, 1500, 3000}) {
@@ -57,27 +40,9 @@ protected:
         gun->adBuyPanel->SetActive(false);
         gun->totalCashText = GameObject::Create("Cash")->AddComponent<Text>();
         gun->priceText = GameObject::Create("Price")->AddComponent<Text>();
-        Step();
+        Frames();
         return gun;
     }
-    static void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) Runtime::Get().Step(1.0f / 60.0f);
-    }
-    std::vector<bool> Shown(const std::vector<Handle<GameObject>>& list) {
-        std::vector<bool> out;
-        for (auto& g : list) out.push_back(g->activeSelf());
-        return out;
-    }
-    int CountCommands(const std::string& method, const std::string& parameter) {
-        int n = 0;
-        for (auto& c : host->commands())
-            if (c.method == method && c.parameter == parameter) ++n;
-        return n;
-    }
-    const HostCommand& Last() { return host->commands().back(); }
-
-    QuietHost* host = nullptr;
-    ClientIdeMessage* receiver = nullptr;
     GunSelection* gun = nullptr;
 };
 
@@ -108,12 +73,12 @@ TEST_F(GunSelectionTest, StepsWrapAroundAndStoreTheIndex) {
     };
     // From 0: next 1, next 2, next wraps to 0, prev wraps to 2, prev 1.
     for (Case c : {Case{true, 1}, Case{true, 2}, Case{true, 0}, Case{false, 2}, Case{false, 1}}) {
-        int adsBefore = CountCommands("ADShowNative", "105");
+        int adsBefore = Count("ADShowNative", "105");
         c.next ? gun->NextWeapon() : gun->PrevWeapon();
         EXPECT_EQ(gun->Counter(), c.expected);
         EXPECT_EQ(Constants::selectedWeapon, c.expected);
         EXPECT_EQ(Prefs::GetInt("WeaponSelect", -1), c.expected);
-        EXPECT_EQ(CountCommands("ADShowNative", "105"), adsBefore + 1) << "each step is a level-choose advert moment";
+        EXPECT_EQ(Count("ADShowNative", "105"), adsBefore + 1) << "each step is a level-choose advert moment";
         std::vector<bool> models(3, false);
         models[c.expected] = true;
         EXPECT_EQ(Shown(gun->Weapons), models);
@@ -137,7 +102,7 @@ TEST_F(GunSelectionTest, TextsFollowThePoolAndTheSelectedPrice) {
     Prefs::SetInt("totalCoins", 4200);
     gun->NextWeapon();
     gun->NextWeapon();
-    Step();
+    Frames();
     EXPECT_EQ(gun->totalCashText->text, "4200");
     EXPECT_EQ(gun->priceText->text, "3000");
 }
@@ -156,7 +121,7 @@ TEST_F(GunSelectionTest, BuyPaysFromThePoolOrOffersTheVideo) {
         Make();
         Prefs::SetInt("totalCoins", c.coins);
         gun->NextWeapon();
-        int comBefore = CountCommands("ADShowNative", "101");
+        int comBefore = Count("ADShowNative", "101");
         gun->Buy();
         if (c.bought) {
             EXPECT_EQ(Prefs::GetInt("weapon1"), 1);
@@ -168,7 +133,7 @@ TEST_F(GunSelectionTest, BuyPaysFromThePoolOrOffersTheVideo) {
             EXPECT_EQ(Prefs::GetInt("weapon1"), 0);
             EXPECT_EQ(Prefs::GetInt("totalCoins"), c.coins);
             EXPECT_TRUE(gun->adBuyPanel->activeSelf());
-            EXPECT_EQ(CountCommands("ADShowNative", "101"), comBefore + 1);
+            EXPECT_EQ(Count("ADShowNative", "101"), comBefore + 1);
             EXPECT_TRUE(gun->buyButton->activeSelf());
         }
     }
@@ -216,7 +181,7 @@ TEST_F(GunSelectionTest, LayoutButtonsRunTheirOperations) {
     gun->nextBtn = GameObject::Create("Next")->AddComponent<Button>();
     gun->prevBtn = GameObject::Create("Prev")->AddComponent<Button>();
     gun->buyBtn = GameObject::Create("BuyBtn")->AddComponent<Button>();
-    Step();
+    Frames();
     gun->prevBtn->Press();
     EXPECT_EQ(gun->Counter(), 2);
     gun->nextBtn->Press();

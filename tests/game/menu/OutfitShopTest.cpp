@@ -45,9 +45,11 @@ TEST_F(OutfitShopTest, FreshDeviceWearsSkinZeroAndOwnsNoWear) {
     for (auto& w : shop->wearItems) EXPECT_EQ(Row(*w), "PB--");
     EXPECT_FALSE(Prefs::HasKey("PoliceItemWear0"));
     // Price labels: skins with an "X" in front, wears the bare number.
-    EXPECT_EQ(shop->skinItems[1]->priceText->text, "X" + std::to_string(shop->skinItems[1]->price));
+    std::string skinPrice = "X";
+    skinPrice += std::to_string(shop->skinItems[1]->price);
+    EXPECT_EQ(shop->skinItems[1]->priceText->text, skinPrice);
     shop->ChangeWearForm();
-    Step();
+    Frames();
     EXPECT_EQ(shop->wearItems[0]->priceText->text, std::to_string(shop->wearItems[0]->price));
     EXPECT_FALSE(Shown(shop->RoleForm.get()));
     EXPECT_TRUE(Shown(shop->WearForm.get()));
@@ -107,7 +109,7 @@ TEST_F(OutfitShopTest, OneWearInUseAtATime) {
     ShopPanel* shop = Open<ShopPanel>();
     BrawnManager::Instance().SetCoins(100000);
     shop->ChangeWearForm();
-    Step();
+    Frames();
     shop->wearBuyBtns[1]->Press();
     shop->wearBuyBtns[3]->Press();
     EXPECT_EQ(Prefs::GetInt("PoliceItemWear1"), 1);
@@ -143,7 +145,7 @@ TEST_F(OutfitShopTest, WearEquipShowsOnlyTheFirstFourWears) {
         GameObject* model = GameObject::Create("Model");
         auto* equip = model->AddComponent<WearEquip>();
         for (int i = 0; i < 5; ++i) equip->wears.push_back(GameObject::Create("Wear" + std::to_string(i)));
-        Step();
+        Frames();
         for (int i = 0; i < 5; ++i) EXPECT_EQ(equip->wears[i]->activeSelf(), i == c.shown) << i;
         Destroy(model);
     }

@@ -31,88 +31,52 @@
 #include "game/ui/GameUITypes.h"
 #include "game/ui/LanguageManager.h"
 #include "game/ui/UIManager.h"
+#include "tests/game/GameFixture.h"
 
 using namespace eng;
 
 namespace {
 // The shipped scenes and templates, with the scripted host answering pictures and the
 // channel the way the desktop host does (one frame later).
-class SceneFlowTest : public ::testing::Test {
+class SceneFlowTest : public GameFixture {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        Runtime::Reset();
-        Log::Clear();
-        Resources::SetContentRoot(std::string(PRECINCT_SOURCE_DIR) + "/content");
-        RegisterRenderTypes();
-        RegisterAudioTypes();
-        RegisterUITypes();
-        RegisterStateTypes();
-        RegisterBridgeTypes();
-        RegisterGameUITypes();
-        RegisterMenuTypes();
-        RegisterSceneTypes();
+        GameFixture::SetUp();
         ASSERT_TRUE(InstallSceneContent());
-        Culture::SetCurrent("en_US");
-        LocalClock::Set(DateTime{2026, 12, 23, 12, 0, 0}.ToTimePoint());
-        Prefs::Use(nullptr);
-        BrawnManager& b = BrawnManager::Instance();
-        b.SetCoins(0);
-        b.SetBrawns(-1);
-        b.SetGetBrawnsTime("");
-        b.SetLevels(1);
-        b.tempLevelId = 1;
-        Prefs::DeleteAll();
-        LanguageManager::ResetForTests();
-        auto h = std::make_unique<ScriptedHost>();
-        host = h.get();
-        NativeHost::Use(std::move(h));
-        receiver = GameObject::Create("ClientIdeMessage")->AddComponent<ClientIdeMessage>();
         for (const char* p : {"Host/Picture1", "Host/Picture2", "Host/Picture3"}) receiver->customizeImgArr.push_back(Sprites::Load(p));
     }
     void TearDown() override {
-        Runtime::Reset();
-        NativeHost::Use(nullptr);
-        Prefs::Use(nullptr);
-        LocalClock::UseSystemClock();
-        Culture::ResetToEnvironment();
+        GameFixture::TearDown();
         Time::SetTimeScale(1.0f);
     }
-
-    static constexpr float kDt = 1.0f / 60.0f;
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Runtime::Get().Step(kDt);
+    void RegisterTypes() override {
+        GameFixture::RegisterTypes();
+        RegisterAudioTypes();
+        RegisterSceneTypes();
     }
+    std::unique_ptr<NativeHost> MakeHost() override {
+        auto h = std::make_unique<ScriptedHost>();
+        scripted = h.get();
+        return h;
+    }
+
     static void Seconds(double s) {
         double end = Time::realtimeSinceStartup() + s - 1e-6;
-        while (Time::realtimeSinceStartup() < end) Runtime::Get().Step(kDt);
+        while (Time::realtimeSinceStartup() < end) Frames();
     }
     static bool Registered(const std::string& type) { return UIManager::FindRegistered(type) != nullptr; }
     static std::string Scene() { return SceneManager::GetActiveScene().name; }
-    int Count(const std::string& method, const std::string& parameter) const {
-        int n = 0;
-        for (const auto& c : host->commands()) n += c.method == method && c.parameter == parameter;
-        return n;
-    }
     double SentAt(const std::string& method, const std::string& parameter) {
         return Count(method, parameter) ? Time::realtimeSinceStartup() : -1;
     }
-    std::string Problems() const {
-        std::string out;
-        for (const auto& line : Log::Lines())
-            if (line.find(".json") != std::string::npos) out += line + "\n";
-        return out;
-    }
-
-    ScriptedHost* host = nullptr;
-    ClientIdeMessage* receiver = nullptr;
+    ScriptedHost* scripted = nullptr;  // the same host, as the type that takes scripted answers
 };
 }  // namespace
 
 TEST_F(SceneFlowTest, LoadingBarFillsInTwoStepsThenRunsTheAction) {
     LoadPanel* load = UIManager::Instance().ShowPanel<LoadPanel>();
     ASSERT_NE(load, nullptr);
-    EXPECT_EQ(Problems(), "");
+    EXPECT_EQ(TemplateProblems(), "");
     EXPECT_FALSE(load->slider->gameObject()->activeSelf());
     EXPECT_EQ(load->bgImg->color, Color(0, 0, 0, 1));
     int ran = 0;
@@ -139,7 +103,7 @@ TEST_F(SceneFlowTest, LoadingBarFillsInTwoStepsThenRunsTheAction) {
 }
 
 TEST_F(SceneFlowTest, WithoutAPictureTheLoadingScreenWaits) {
-    host->images["2"] = "none";
+    scripted->images["2"] = "none";
     LoadPanel* load = UIManager::Instance().ShowPanel<LoadPanel>();
     int ran = 0;
     load->GoMain([&] { ++ran; });
@@ -154,7 +118,7 @@ TEST_F(SceneFlowTest, MenuOpensTheHubAndReportsHalfASecondLater) {
     Frames(2);
     EXPECT_EQ(Scene(), "Menu");
     EXPECT_TRUE(Registered("MainPanel"));
-    EXPECT_EQ(Problems(), "");
+    EXPECT_EQ(TemplateProblems(), "");
     Seconds(0.4);
     EXPECT_EQ(Count("onReqOperate", "1"), 0);
     Seconds(0.15);
@@ -184,7 +148,7 @@ TEST_F(SceneFlowTest, ChoosingALevelSpendsABrawnAndGoesThroughTheLoadingScene) {
     EXPECT_TRUE(Log::Contains("关卡:2"));
     EXPECT_EQ(Scene(), "GamePlay");
     EXPECT_TRUE(Registered("GamePanel"));
-    EXPECT_EQ(Problems(), "");
+    EXPECT_EQ(TemplateProblems(), "");
     Seconds(2.1);
     EXPECT_EQ(Count("onReqOperate", "2"), 1);
 }

@@ -19,28 +19,16 @@
 #include "game/scenes/RobotSelection.h"
 #include "game/state/Constants.h"
 #include "game/ui/LanguageManager.h"
+#include "tests/game/GameFixture.h"
 
 using namespace eng;
 
 namespace {
 
-class QuietHost : public NativeHost {
-protected:
-    void OnCall(const std::string&, const std::string&) override {}
-};
-
-class SelectionMenusTest : public ::testing::Test {
+class SelectionMenusTest : public GameFixture {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        Runtime::Reset();
-        Log::Clear();
-        Prefs::Use(nullptr);
-        LanguageManager::ResetForTests();
-        auto h = std::make_unique<QuietHost>();
-        host = h.get();
-        NativeHost::Use(std::move(h));
-        receiver = GameObject::Create("ClientIdeMessage")->AddComponent<ClientIdeMessage>();
+        GameFixture::SetUp();
         loaded.clear();
         SceneManager::SetBuildList({"ModeSelection", "GamePlay"});
         SceneManager::SetLoader([this](const std::string& name) {
@@ -51,31 +39,14 @@ protected:
         Constants::level = 7;
     }
     void TearDown() override {
-        Runtime::Reset();
+        GameFixture::TearDown();
         SceneManager::SetLoader(nullptr);
-        NativeHost::Use(nullptr);
-        Prefs::Use(nullptr);
     }
 
-    static void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) Runtime::Get().Step(1.0f / 60.0f);
-    }
     // Steps whole frames until `seconds` of game time have passed.
     static void Run(double seconds) {
         double end = Time::time() + seconds - 1e-6;
-        while (Time::time() < end) Step();
-    }
-    int CountCommands(const std::string& method, const std::string& parameter = "") {
-        int n = 0;
-        for (auto& c : host->commands())
-            if (c.method == method && (parameter.empty() || c.parameter == parameter)) ++n;
-        return n;
-    }
-    const HostCommand& Last() { return host->commands().back(); }
-    static std::vector<bool> Shown(const std::vector<Handle<GameObject>>& list) {
-        std::vector<bool> out;
-        for (auto& g : list) out.push_back(g->activeSelf());
-        return out;
+        while (Time::time() < end) Frames();
     }
 
     RobotSelection* MakeRobots() {
@@ -94,7 +65,7 @@ protected:
         robots->priceText = GameObject::Create("Price")->AddComponent<Text>();
         robots->nextBtn = GameObject::Create("Next")->AddComponent<Button>();
         robots->prevBtn = GameObject::Create("Prev")->AddComponent<Button>();
-        Step();
+        Frames();
         return robots;
     }
 
@@ -112,7 +83,7 @@ protected:
             levels->hover.push_back(GameObject::Create("Hover" + std::to_string(i + 1)));
         }
         levels->playBtn = GameObject::Create("Play")->AddComponent<Button>();
-        Step();
+        Frames();
         return levels;
     }
     static bool Playable(const Handle<GameObject>& level) {
@@ -122,8 +93,6 @@ protected:
         return interactable;
     }
 
-    QuietHost* host = nullptr;
-    ClientIdeMessage* receiver = nullptr;
     RobotSelection* robots = nullptr;
     LevelSelection* levels = nullptr;
     std::vector<std::string> loaded;
@@ -162,7 +131,7 @@ TEST_F(SelectionMenusTest, CharacterStepsWrapAndShowPlayForOwnedOnes) {
     };
     for (Case c : {Case{true, 1, false}, Case{true, 2, true}, Case{true, 0, true}, Case{false, 2, true},
                    Case{false, 1, false}}) {
-        int comBefore = CountCommands("ADShowNative", "101");
+        int comBefore = Count("ADShowNative", "101");
         c.next ? robots->nextBtn->Press() : robots->prevBtn->Press();
         EXPECT_EQ(robots->Counter(), c.expected);
         EXPECT_EQ(Constants::selectedCharacter, c.expected);
@@ -172,10 +141,10 @@ TEST_F(SelectionMenusTest, CharacterStepsWrapAndShowPlayForOwnedOnes) {
         EXPECT_EQ(Shown(robots->properties), one);
         EXPECT_EQ(robots->playButton->activeSelf(), c.owned);
         EXPECT_EQ(robots->buyButton->activeSelf(), !c.owned);
-        EXPECT_EQ(CountCommands("ADShowNative", "101"), comBefore + 1);
+        EXPECT_EQ(Count("ADShowNative", "101"), comBefore + 1);
     }
     EXPECT_TRUE(Log::Contains("Character1")) << "a step forward logs the key";
-    Step();
+    Frames();
     EXPECT_EQ(robots->priceText->text, "5000");
 }
 
@@ -262,14 +231,14 @@ TEST_F(SelectionMenusTest, LevelPlayLoadsTheMission2Point5SecondsLater) {
     Run(2.4);
     EXPECT_TRUE(loaded.empty());
     Run(0.2);
-    Step(5);  // the asynchronous load spreads over a few frames
+    Frames(5);  // the asynchronous load spreads over a few frames
     EXPECT_EQ(loaded, (std::vector<std::string>{"GamePlay"}));
 }
 
 TEST_F(SelectionMenusTest, LevelBackReloadsTheSelectionScene) {
     MakeLevels();
     levels->Back();
-    Step();
+    Frames();
     EXPECT_EQ(loaded, (std::vector<std::string>{"ModeSelection"}));
 }
 
@@ -319,7 +288,7 @@ float X(GameObject* go) { return go->transform()->localPosition().x; }
 
 TEST_F(SelectionMenusTest, PagesSlideInForwardsAndOutBackwards) {
     Pages p = MakePages();
-    Step();
+    Frames();
     EXPECT_FALSE(p.ui->exitPanel->activeSelf());
     EXPECT_FALSE(p.ui->logoutPanel->activeSelf());
     EXPECT_FALSE(p.ui->adBuyPolicyPanel->activeSelf());
@@ -353,7 +322,7 @@ TEST_F(SelectionMenusTest, PagesSlideInForwardsAndOutBackwards) {
 
 TEST_F(SelectionMenusTest, EveryPageOperationCallsItsAdvertMoment) {
     Pages p = MakePages();
-    Step();
+    Frames();
     struct Case {
         void (MenuUIManager::*op)();
         const char* method;
@@ -383,7 +352,7 @@ TEST_F(SelectionMenusTest, EveryPageOperationCallsItsAdvertMoment) {
 
 TEST_F(SelectionMenusTest, DialogsOpenAndClose) {
     Pages p = MakePages();
-    Step();
+    Frames();
     p.ui->PlayExitPanel();
     EXPECT_TRUE(p.ui->exitPanel->activeSelf());
     p.ui->No();
@@ -404,14 +373,14 @@ TEST_F(SelectionMenusTest, DialogsOpenAndClose) {
 
 TEST_F(SelectionMenusTest, PlayLevelSelectionLoadsTheMissionOneSecondLater) {
     Pages p = MakePages();
-    Step();
+    Frames();
     p.ui->PlayLevelSelection();
     EXPECT_EQ(Last().parameter, "102") << "the load advert comes first";
     EXPECT_TRUE(p.ui->loading->activeSelf());
     Run(0.9);
-    EXPECT_EQ(CountCommands("ADShowNative", "144"), 0);
+    EXPECT_EQ(Count("ADShowNative", "144"), 0);
     Run(0.2);
-    EXPECT_EQ(CountCommands("ADShowNative", "144"), 1);
-    Step(5);
+    EXPECT_EQ(Count("ADShowNative", "144"), 1);
+    Frames(5);
     EXPECT_EQ(loaded, (std::vector<std::string>{"GamePlay"}));
 }
