@@ -225,16 +225,34 @@ std::string Culture::FormatShortDate(const DateTime& time) {
     return Format(Active().shortDate.get(), time);
 }
 
-std::optional<DateTime> Culture::ParseGeneral(std::string_view text) {
+namespace {
+std::optional<icu::UnicodeString> Normalized(std::string_view text) {
     if (text.size() > 256) return std::nullopt;  // no date is that long
     icu::UnicodeString normalized = NormalizeSpaces(
         icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))));
     if (normalized.isEmpty()) return std::nullopt;
+    return normalized;
+}
+}  // namespace
+
+std::optional<DateTime> Culture::ParseGeneral(std::string_view text) {
+    auto normalized = Normalized(text);
+    if (!normalized) return std::nullopt;
     auto& s = State();
     std::lock_guard lock(s.mutex);
     Formatters& f = Active();
-    if (auto parsed = ParseWhole(f.general.get(), normalized)) return parsed;
-    return ParseWhole(f.generalFull.get(), normalized);
+    if (auto parsed = ParseWhole(f.general.get(), *normalized)) return parsed;
+    return ParseWhole(f.generalFull.get(), *normalized);
+}
+
+std::optional<DateTime> Culture::ParseShortDate(std::string_view text) {
+    auto normalized = Normalized(text);
+    if (!normalized) return std::nullopt;
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    auto parsed = ParseWhole(Active().shortDate.get(), *normalized);
+    if (parsed) return parsed->Date();
+    return std::nullopt;
 }
 
 }  // namespace eng

@@ -33,6 +33,8 @@ public:
     static std::optional<DateTime> ParseGeneral(std::string_view text);
     // Short date only, e.g. "12/23/26".
     static std::string FormatShortDate(const DateTime& time);
+    // Reads FormatShortDate's text back (midnight of that day), as strictly as ParseGeneral.
+    static std::optional<DateTime> ParseShortDate(std::string_view text);
 };
 
 }  // namespace eng

@@ -43,16 +43,7 @@ int SignPanel::RewardCoins(int day) {
 
 std::optional<DateTime> SignPanel::ParseDay(const std::string& text) {
     if (text.empty()) return std::nullopt;
-    // The culture parses its full date-and-time text; a short date is that text's start,
-    // so the time part of a known midnight completes it.
-    DateTime probe = DateTime::Now().Date();
-    std::string shortDate = Culture::FormatShortDate(probe);
-    std::string general = Culture::FormatGeneral(probe);
-    if (!shortDate.empty() && general.compare(0, shortDate.size(), shortDate) == 0) {
-        if (auto parsed = Culture::ParseGeneral(text + general.substr(shortDate.size()))) return parsed->Date();
-    }
-    if (auto parsed = Culture::ParseGeneral(text)) return parsed->Date();
-    return std::nullopt;
+    return Culture::ParseShortDate(text);
 }
 
 int SignPanel::DayIndex(int count, const std::string& checkDay, const DateTime& now, int previous, int cap) {

@@ -33,7 +33,13 @@ TEST_F(CultureTest, GeneralTextRoundTripsInEnglishAndChinese) {
             const auto back = Culture::ParseGeneral(text);
             ASSERT_TRUE(back.has_value()) << e.culture << ": " << text;
             EXPECT_EQ(*back, dt) << e.culture << ": " << text;
+            const std::string shortText = Culture::FormatShortDate(dt);
+            const auto day = Culture::ParseShortDate(shortText);
+            ASSERT_TRUE(day.has_value()) << e.culture << ": " << shortText;
+            EXPECT_EQ(*day, dt.Date()) << e.culture << ": " << shortText;
         }
+        EXPECT_FALSE(Culture::ParseShortDate("13/45/26")) << "no rolled-over dates";
+        EXPECT_FALSE(Culture::ParseShortDate(Culture::FormatGeneral(kSamples[0]))) << "a time is no short date";
     }
 }
 
