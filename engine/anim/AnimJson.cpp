@@ -132,4 +132,17 @@ bool Reader::Floats(const Json& j, std::string_view field, float* out, size_t mi
     return true;
 }
 
+bool ValidContentName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return name.find('\\') == std::string_view::npos;
+}
+
 }  // namespace eng::animjson

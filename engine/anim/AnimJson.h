@@ -3,6 +3,7 @@
 // Every problem is kept as "file: field: message", the field written as a path into the
 // document ("curves[1].keys[0].time"), so a content author can go straight to it.
 #include <initializer_list>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -44,5 +45,45 @@ private:
     std::string file_;
     std::string error_;
 };
+
+// A content name is a relative path of non-empty parts, without "." or ".." parts or
+// backslashes, so it always names a file under the content folder.
+bool ValidContentName(std::string_view name);
+
+// Reads a record of type T from a parsed document with read(json, reader); nothing and
+// the reader's first problem in `error` when it does not fit.
+template <class T, class ReadFn>
+std::shared_ptr<T> ReadRecord(const Json& j, const std::string& source, std::string& error, ReadFn&& read) {
+    Reader r(source);
+    std::shared_ptr<T> record = read(j, r);
+    error = r.error();
+    return r.ok() ? record : nullptr;
+}
+
+// The same from JSON text.
+template <class T, class ReadFn>
+std::shared_ptr<T> ParseRecord(std::string_view text, const std::string& source, std::string& error, ReadFn&& read) {
+    Json j;
+    try {
+        j = Json::parse(text);  // the load boundary: a parse error stops here
+    } catch (const std::exception& e) {
+        error = source + ": not valid JSON: " + e.what();
+        return nullptr;
+    }
+    return ReadRecord<T>(j, source, error, read);
+}
+
+// The same from the file of a content name (`kind` names the record in messages).
+template <class T, class ReadFn>
+std::shared_ptr<T> LoadRecord(std::string_view kind, std::string_view name, const std::string& file, std::string& error,
+                              ReadFn&& read) {
+    if (!ValidContentName(name)) {
+        error = std::string(kind) + " name '" + std::string(name) + "' is not a content path";
+        return nullptr;
+    }
+    Json j;
+    if (!ReadFile(file, j, error)) return nullptr;
+    return ReadRecord<T>(j, file, error, read);
+}
 
 }  // namespace eng::animjson

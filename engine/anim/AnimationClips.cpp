@@ -142,19 +142,6 @@ std::shared_ptr<AnimationClip> ReadClip(const Json& j, std::string name, Reader&
     return clip;
 }
 
-bool ValidName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return name.find('\\') == std::string_view::npos;
-}
-
 }  // namespace
 
 std::string AnimationClips::FileFor(std::string_view name) {
@@ -166,19 +153,10 @@ std::shared_ptr<const AnimationClip> AnimationClips::Load(std::string_view name)
     Cache& c = C();
     if (auto it = c.clips.find(name); it != c.clips.end()) return it->second;
 
-    std::shared_ptr<const AnimationClip> clip;
     std::string error;
-    if (!ValidName(name)) {
-        error = "animation clip name '" + std::string(name) + "' is not a content path";
-    } else {
-        Json j;
-        const std::string file = FileFor(name);
-        if (animjson::ReadFile(file, j, error)) {
-            Reader r(file);
-            clip = ReadClip(j, std::string(name), r);
-            if (!r.ok()) error = r.error();
-        }
-    }
+    std::shared_ptr<const AnimationClip> clip = animjson::LoadRecord<AnimationClip>(
+        "animation clip", name, FileFor(name), error,
+        [&](const Json& j, Reader& r) { return ReadClip(j, std::string(name), r); });
     if (!clip) {
         c.lastError = error;
         Log::Line("Animation clip '" + std::string(name) + "' not loaded: " + error);
@@ -189,17 +167,8 @@ std::shared_ptr<const AnimationClip> AnimationClips::Load(std::string_view name)
 
 std::shared_ptr<AnimationClip> AnimationClips::Parse(std::string_view jsonText, std::string name,
                                                      const std::string& source, std::string& error) {
-    Json j;
-    try {
-        j = Json::parse(jsonText);
-    } catch (const std::exception& e) {
-        error = source + ": not valid JSON: " + e.what();
-        return nullptr;
-    }
-    Reader r(source);
-    auto clip = ReadClip(j, std::move(name), r);
-    error = r.error();
-    return r.ok() ? clip : nullptr;
+    return animjson::ParseRecord<AnimationClip>(jsonText, source, error,
+                                                [&](const Json& j, Reader& r) { return ReadClip(j, name, r); });
 }
 
 void AnimationClips::Add(std::string name, std::shared_ptr<const AnimationClip> clip) {

@@ -147,13 +147,6 @@ std::shared_ptr<AnimatorController> ReadController(const Json& j, std::string na
     return c;
 }
 
-bool ValidName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos ||
-        name.find('\\') != std::string_view::npos || name.find("//") != std::string_view::npos)
-        return false;
-    return true;
-}
-
 }  // namespace
 
 std::string AnimatorControllers::FileFor(std::string_view name) {
@@ -164,19 +157,11 @@ std::string AnimatorControllers::FileFor(std::string_view name) {
 std::shared_ptr<const AnimatorController> AnimatorControllers::Load(std::string_view name) {
     Cache& c = C();
     if (auto it = c.controllers.find(name); it != c.controllers.end()) return it->second;
-    std::shared_ptr<const AnimatorController> controller;
     std::string error;
-    if (!ValidName(name)) {
-        error = "animator controller name '" + std::string(name) + "' is not a content path";
-    } else {
-        Json j;
-        const std::string file = FileFor(name);
-        if (animjson::ReadFile(file, j, error)) {
-            Reader r(file);
-            controller = ReadController(j, std::string(name), r, file);
-            if (!r.ok()) error = r.error();
-        }
-    }
+    const std::string file = FileFor(name);
+    std::shared_ptr<const AnimatorController> controller = animjson::LoadRecord<AnimatorController>(
+        "animator controller", name, file, error,
+        [&](const Json& j, Reader& r) { return ReadController(j, std::string(name), r, file); });
     if (!controller) {
         c.lastError = error;
         Log::Line("Animator controller '" + std::string(name) + "' not loaded: " + error);
@@ -187,17 +172,8 @@ std::shared_ptr<const AnimatorController> AnimatorControllers::Load(std::string_
 
 std::shared_ptr<AnimatorController> AnimatorControllers::Parse(std::string_view jsonText, std::string name,
                                                                const std::string& source, std::string& error) {
-    Json j;
-    try {
-        j = Json::parse(jsonText);
-    } catch (const std::exception& e) {
-        error = source + ": not valid JSON: " + e.what();
-        return nullptr;
-    }
-    Reader r(source);
-    auto c = ReadController(j, std::move(name), r, source);
-    error = r.error();
-    return r.ok() ? c : nullptr;
+    return animjson::ParseRecord<AnimatorController>(
+        jsonText, source, error, [&](const Json& j, Reader& r) { return ReadController(j, name, r, source); });
 }
 
 void AnimatorControllers::Add(std::string name, std::shared_ptr<AnimatorController> controller) {
