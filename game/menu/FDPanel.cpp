@@ -44,6 +44,25 @@ void PlayLuckyPrizeTweens(eng::Transform* prize) {
     });
 }
 
+eng::Routine RevealLuckyPrize(eng::Handle<eng::GameObject> item) {
+    if (!item) co_return;
+    item->SetActive(true);
+    if (item->transform()->childCount() == 0) co_return;
+    eng::Handle<eng::Transform> prize(item->transform()->GetChild(0));
+    prize->SetLocalScale({0, 0, 0});
+    co_await eng::WaitForSecondsRealtime{0.1f};
+    PlayLuckyPrizeTweens(prize.get());
+}
+
+eng::Routine PopInLuckyClose(eng::Handle<eng::Button> closeBtn, float delay, float fadeTime) {
+    if (!closeBtn) co_return;
+    eng::Handle<eng::Transform> t(closeBtn->transform());
+    closeBtn->gameObject()->SetActive(true);
+    t->SetLocalScale({0, 0, 0});
+    co_await eng::WaitForSecondsRealtime{delay};
+    eng::tw::Scale(t, 1.0f, fadeTime).SetEase(eng::Ease::OutBounce).SetUpdate(true);
+}
+
 const LotteryPrize& DrawLuckyBagPrize() {
     const auto& prizes = LotteryPrizes::Get().luckyBag;
     const LotteryPrize& prize = prizes[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(prizes.size())))];
@@ -102,24 +121,11 @@ void FDPanel::HidePanel(std::function<void()> cellBack) {
 }
 
 eng::Routine FDPanel::ShowItem(int index) {
-    if (index < 0 || index >= static_cast<int>(FdTypeObj.size()) || !FdTypeObj[index]) co_return;
-    eng::GameObject* obj = FdTypeObj[index].get();
-    obj->SetActive(true);
-    if (obj->transform()->childCount() == 0) co_return;
-    eng::Handle<eng::Transform> prize(obj->transform()->GetChild(0));
-    prize->SetLocalScale({0, 0, 0});
-    co_await eng::WaitForSecondsRealtime{0.1f};
-    PlayLuckyPrizeTweens(prize.get());
+    bool valid = index >= 0 && index < static_cast<int>(FdTypeObj.size());
+    return RevealLuckyPrize(valid ? FdTypeObj[index] : eng::Handle<eng::GameObject>());
 }
 
-eng::Routine FDPanel::showBtns() {
-    if (!closeBtn) co_return;
-    eng::Handle<eng::Transform> t(closeBtn->transform());
-    closeBtn->gameObject()->SetActive(true);
-    t->SetLocalScale({0, 0, 0});
-    co_await eng::WaitForSecondsRealtime{static_cast<float>(closeBtnTime)};
-    eng::tw::Scale(t, 1.0f, fadeTime).SetEase(eng::Ease::OutBounce).SetUpdate(true);
-}
+eng::Routine FDPanel::showBtns() { return PopInLuckyClose(closeBtn, static_cast<float>(closeBtnTime), fadeTime); }
 
 eng::Routine FDPanel::ReduceProgress() {
     while (btnNum < static_cast<float>(btnMax)) {

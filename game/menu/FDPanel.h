@@ -48,6 +48,10 @@ private:
 
 // The pop-in and endless wobble of a lucky-bag prize, in real time (shared with the rain).
 void PlayLuckyPrizeTweens(eng::Transform* prize);
+// Shows a prize object and pops its first child in after 0.1 s of real time.
+eng::Routine RevealLuckyPrize(eng::Handle<eng::GameObject> item);
+// Shows the close button at scale 0 and pops it in after `delay` seconds of real time.
+eng::Routine PopInLuckyClose(eng::Handle<eng::Button> closeBtn, float delay, float fadeTime);
 // Draws one of the six lucky-bag prizes (uniformly) and pays it.
 struct LotteryPrize;
 const LotteryPrize& DrawLuckyBagPrize();

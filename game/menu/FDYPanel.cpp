@@ -156,24 +156,9 @@ void FDYPanel::HidePanel(std::function<void()> cellBack) {
     eng::Time::SetTimeScale(1);
 }
 
-eng::Routine FDYPanel::ShowItem() {
-    if (!fdItem) co_return;
-    fdItem->SetActive(true);
-    if (fdItem->transform()->childCount() == 0) co_return;
-    eng::Handle<eng::Transform> prize(fdItem->transform()->GetChild(0));
-    prize->SetLocalScale({0, 0, 0});
-    co_await eng::WaitForSecondsRealtime{0.1f};
-    PlayLuckyPrizeTweens(prize.get());
-}
+eng::Routine FDYPanel::ShowItem() { return RevealLuckyPrize(fdItem); }
 
-eng::Routine FDYPanel::showBtns() {
-    if (!closeBtn) co_return;
-    eng::Handle<eng::Transform> t(closeBtn->transform());
-    closeBtn->gameObject()->SetActive(true);
-    t->SetLocalScale({0, 0, 0});
-    co_await eng::WaitForSecondsRealtime{static_cast<float>(closeBtnTime)};
-    eng::tw::Scale(t, 1.0f, fadeTime).SetEase(eng::Ease::OutBounce).SetUpdate(true);
-}
+eng::Routine FDYPanel::showBtns() { return PopInLuckyClose(closeBtn, static_cast<float>(closeBtnTime), fadeTime); }
 
 void FDYPanel::OnBtnClick() {
     ++btnNum;
