@@ -64,6 +64,8 @@ struct Runtime::Impl {
     int activationDepth = 0;
     std::vector<Handle<GameObject>> deferredActivation;
     bool compactNeeded = false;
+    bool inFrame = false;                // systems joining now wait for the frame's end
+    std::vector<System*> joiningSystems;
 
     void SortSystems() {
         std::stable_sort(systems.begin(), systems.end(),
@@ -88,14 +90,20 @@ size_t Runtime::routineCount() const {
 }
 
 void Runtime::AddSystem(System* system) {
-    if (std::find(impl_->systems.begin(), impl_->systems.end(), system) != impl_->systems.end()) return;
-    impl_->systems.push_back(system);
-    impl_->SortSystems();
+    auto& impl = *impl_;
+    auto known = [&](const std::vector<System*>& v) { return std::find(v.begin(), v.end(), system) != v.end(); };
+    if (known(impl.systems) || known(impl.joiningSystems)) return;
+    if (impl.inFrame) {
+        impl.joiningSystems.push_back(system);  // sorting now would reorder a phase being walked
+        return;
+    }
+    impl.systems.push_back(system);
+    impl.SortSystems();
 }
 
 void Runtime::RemoveSystem(System* system) {
-    auto& s = impl_->systems;
-    s.erase(std::remove(s.begin(), s.end(), system), s.end());
+    for (auto* list : {&impl_->systems, &impl_->joiningSystems})
+        list->erase(std::remove(list->begin(), list->end(), system), list->end());
 }
 
 // ---- objects -----------------------------------------------------------------------------
@@ -348,6 +356,13 @@ void DestroyFinished(std::vector<RoutineEntry>& routines) {
 // ---- the frame ---------------------------------------------------------------------------
 
 namespace {
+// A system that joins during a frame takes part from the next one (AddSystem), so the
+// list is walked in place: no copy, no allocation in an idle frame.
+template <class Fn>
+void ForSystems(const std::vector<System*>& systems, Fn&& fn) {
+    for (size_t i = 0; i < systems.size(); ++i) fn(systems[i]);
+}
+
 template <class Fn>
 void ForUpdatables(std::vector<Component*>& list, Fn&& fn) {
     // A stable walk: components added during the walk wait for the next frame, and none
@@ -372,7 +387,8 @@ void Runtime::Step(float unscaledDeltaTime) {
     t.unscaledTime += unscaledDeltaTime;
     t.realtime += unscaledDeltaTime;
 
-    for (System* s : std::vector<System*>(impl.systems)) s->BeginFrame();
+    impl.inFrame = true;
+    ForSystems(impl.systems, [&](System* s) { s->BeginFrame(); });
 
     auto runStarts = [&] {
         // Start may create components that must start too: repeat until settled.
@@ -407,7 +423,7 @@ void Runtime::Step(float unscaledDeltaTime) {
         t.inFixed = true;
         t.deltaTime = t.fixedDeltaTime;
         ForUpdatables(impl.updatables, [](Component* c) { c->FixedUpdate(); });
-        for (System* s : std::vector<System*>(impl.systems)) s->FixedStep(t.fixedDeltaTime);
+        ForSystems(impl.systems, [&](System* s) { s->FixedStep(t.fixedDeltaTime); });
         t.inFixed = false;
         t.deltaTime = frameDelta;
     }
@@ -441,10 +457,10 @@ void Runtime::Step(float unscaledDeltaTime) {
     }
 
     SceneManager::AdvanceAsync();
-    for (System* s : std::vector<System*>(impl.systems)) s->Update();
+    ForSystems(impl.systems, [&](System* s) { s->Update(); });
     ForUpdatables(impl.updatables, [](Component* c) { c->LateUpdate(); });
-    for (System* s : std::vector<System*>(impl.systems)) s->LateUpdate();
-    for (System* s : std::vector<System*>(impl.systems)) s->Render();
+    ForSystems(impl.systems, [&](System* s) { s->LateUpdate(); });
+    ForSystems(impl.systems, [&](System* s) { s->Render(); });
 
     // Destruction queue.
     {
@@ -468,7 +484,13 @@ void Runtime::Step(float unscaledDeltaTime) {
     }
 
     SceneManager::ApplyPending();
-    for (System* s : std::vector<System*>(impl.systems)) s->EndFrame();
+    ForSystems(impl.systems, [&](System* s) { s->EndFrame(); });
+    impl.inFrame = false;
+    if (!impl.joiningSystems.empty()) {
+        for (System* sys : impl.joiningSystems) impl.systems.push_back(sys);
+        impl.joiningSystems.clear();
+        impl.SortSystems();
+    }
 }
 
 void Runtime::Reset() {

@@ -184,3 +184,35 @@ TEST_F(CoreTest, FindersHonourActiveTagAndType) {
     EXPECT_EQ(b->GetComponentInParent<Die>(), b->GetComponent<Die>());
     EXPECT_EQ(TypeNameOf(*a->GetComponent<Die>()), "Die");
 }
+
+namespace {
+struct CountingSystem : System {
+    int order = 0, updates = 0;
+    int Order() const override { return order; }
+    void Update() override { ++updates; }
+};
+struct JoiningSystem : System {
+    CountingSystem* late = nullptr;
+    int updates = 0;
+    int Order() const override { return 10; }
+    void Update() override {
+        if (++updates == 1) Runtime::Get().AddSystem(late);  // joins mid-phase, sorts before us
+    }
+};
+}  // namespace
+
+TEST_F(CoreTest, SystemJoiningDuringAFrameRunsFromTheNextFrameOnce) {
+    CountingSystem late;
+    late.order = -5;
+    JoiningSystem joiner;
+    joiner.late = &late;
+    Runtime::Get().AddSystem(&joiner);
+    Frames(1);
+    EXPECT_EQ(joiner.updates, 1);
+    EXPECT_EQ(late.updates, 0) << "no system runs twice or out of order in the frame it joined";
+    Frames(2);
+    EXPECT_EQ(joiner.updates, 3);
+    EXPECT_EQ(late.updates, 2);
+    Runtime::Get().RemoveSystem(&joiner);
+    Runtime::Get().RemoveSystem(&late);
+}
