@@ -238,16 +238,7 @@ void Animation::Advance(float deltaTime) {
     }
     mixer_.Apply();
 
-    if (events_.empty()) return;
-    // Copies: handlers may play, stop, add clips or swap the controller.
-    std::vector<AnimationEvent> firing;
-    for (const AnimationEvent* e : events_) firing.push_back(*e);
-    events_.clear();
-    for (const AnimationEvent& ev : firing) {
-        const AnimationEvent* e = &ev;
-        if (onEvent) onEvent(*e);
-        if (gameObject()) gameObject()->SendMessage(e->name, e->argument.empty() ? std::any{} : std::any{e->argument});
-    }
+    DeliverAnimationEvents(events_, gameObject(), onEvent);
 }
 
 void Animation::Sample() {

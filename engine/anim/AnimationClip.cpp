@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+
 namespace eng {
 
 namespace {
@@ -195,6 +197,18 @@ void AnimationClip::CollectEvents(double from, double to, WrapMode mode, bool in
     }
     std::stable_sort(hits, hits + count, [&](const Hit& a, const Hit& b) { return forward ? a.at < b.at : a.at > b.at; });
     for (int i = 0; i < count; ++i) out.push_back(hits[i].e);
+}
+
+void DeliverAnimationEvents(std::vector<const AnimationEvent*>& events, GameObject* target,
+                            const std::function<void(const AnimationEvent&)>& onEvent) {
+    if (events.empty()) return;
+    std::vector<AnimationEvent> firing;
+    for (const AnimationEvent* e : events) firing.push_back(*e);
+    events.clear();
+    for (const AnimationEvent& e : firing) {
+        if (onEvent) onEvent(e);
+        if (target) target->SendMessage(e.name, e.argument.empty() ? std::any{} : std::any{e.argument});
+    }
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 //   auto clip = std::make_shared<AnimationClip>("Kick");
 //   clip->Position("", 0.0f, {0, 0, 0}).Position("", 0.1f, {0, 0, -0.1f}).Position("", 0.3f, {0, 0, 0});
 //   clip->Euler("Arm/Hand", 0.1f, {-10, 0, 0}, Interpolation::Smooth);
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,12 @@ struct AnimationEvent {
     std::string name;      // sent to the animated object as a message (GameObject::SendMessage)
     std::string argument;  // passed as a std::string when not empty
 };
+
+class GameObject;
+// Delivers the events reached in a step (to onEvent, then as messages to the object) and
+// clears the list. Handlers may play, stop, add clips or swap controllers: they get copies.
+void DeliverAnimationEvents(std::vector<const AnimationEvent*>& events, GameObject* target,
+                            const std::function<void(const AnimationEvent&)>& onEvent);
 
 // One property of one transform over time. Position and scale keys hold x, y, z; rotation
 // keys hold a quaternion in x, y, z, w (kept in one hemisphere so smooth keys blend well).

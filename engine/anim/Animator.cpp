@@ -159,15 +159,19 @@ void Animator::Enter(Playing& p, int state, float normalizedTime) const {
     p.started = false;
 }
 
+int Animator::StateOrReport(std::string_view stateName) const {
+    int s = ctrl_->FindState(stateName);
+    if (s < 0)
+        ReportOnce("Animator on '" + gameObject()->name + "': controller '" + ctrl_->name + "' has no state '" +
+                   std::string(stateName) + "'");
+    return s;
+}
+
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     if (!CheckLayer(layer) || !EnsureController()) return;
     if (current_.state < 0) ResetToDefaults();
-    int s = ctrl_->FindState(stateName);
-    if (s < 0) {
-        ReportOnce("Animator on '" + gameObject()->name + "': controller '" + ctrl_->name + "' has no state '" +
-                   std::string(stateName) + "'");
-        return;
-    }
+    int s = StateOrReport(stateName);
+    if (s < 0) return;
     if (inTransition_ && next_.state == s && !std::isfinite(normalizedTime)) {
         current_ = next_;
         inTransition_ = false;
@@ -181,12 +185,8 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 void Animator::CrossFade(std::string_view stateName, float duration, int layer) {
     if (!CheckLayer(layer) || !EnsureController()) return;
     if (current_.state < 0) ResetToDefaults();
-    int s = ctrl_->FindState(stateName);
-    if (s < 0) {
-        ReportOnce("Animator on '" + gameObject()->name + "': controller '" + ctrl_->name + "' has no state '" +
-                   std::string(stateName) + "'");
-        return;
-    }
+    int s = StateOrReport(stateName);
+    if (s < 0) return;
     // A running transition settles on whichever side weighs more, then the new one starts.
     if (inTransition_ && transitionElapsed_ >= 0.5f * transitionDuration_) current_ = next_;
     inTransition_ = false;
@@ -334,16 +334,7 @@ void Animator::Advance(float deltaTime) {
     }
     mixer_.Apply();
 
-    if (events_.empty()) return;
-    // Copies: handlers may play, stop, add clips or swap the controller.
-    std::vector<AnimationEvent> firing;
-    for (const AnimationEvent* e : events_) firing.push_back(*e);
-    events_.clear();
-    for (const AnimationEvent& ev : firing) {
-        const AnimationEvent* e = &ev;
-        if (onEvent) onEvent(*e);
-        gameObject()->SendMessage(e->name, e->argument.empty() ? std::any{} : std::any{e->argument});
-    }
+    DeliverAnimationEvents(events_, gameObject(), onEvent);
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------

@@ -100,6 +100,7 @@ private:
     int Parameter(std::string_view name, AnimatorParameterType type, const char* use) const;
     bool CheckLayer(int layer) const;
     void ReportOnce(const std::string& message) const;
+    int StateOrReport(std::string_view stateName) const;  // -1 (reported once) when absent
     void Enter(Playing& p, int state, float normalizedTime) const;
     float StateSpeed(int state) const;
     double Normalized(const Playing& p) const;
