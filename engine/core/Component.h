@@ -10,6 +10,7 @@
 //   OnDestroy  once, when it is destroyed (only if Awake ran)
 // Physics callbacks arrive after each physics step for enabled and disabled components alike.
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+
+// The per-frame hooks a component takes part in. A component is called in a phase only
+// when it has declared that phase; most components (data holders, widgets) declare none.
+enum class Phase : uint8_t { None = 0, FixedUpdate = 1, Update = 2, LateUpdate = 4 };
+constexpr Phase operator|(Phase a, Phase b) { return Phase(uint8_t(a) | uint8_t(b)); }
+constexpr Phase operator&(Phase a, Phase b) { return Phase(uint8_t(a) & uint8_t(b)); }
+constexpr bool HasPhase(Phase set, Phase phase) { return (set & phase) != Phase::None; }
 
 class Component : public Object {
 public:
@@ -64,9 +72,17 @@ public:
     // Answers a message sent with GameObject::SendMessage; return true when handled.
     virtual bool OnMessage(std::string_view message, const std::any& argument);
 
+    Phase phases() const { return phases_; }
+
 protected:
     friend class Runtime;
     friend class GameObject;
+
+    // Declares the phases this component's FixedUpdate / Update / LateUpdate run in. Call it
+    // from the constructor; a running component may switch a phase off and on again (a
+    // sleeping NPC leaves the frame), taking effect from the next walk of that phase.
+    void SetPhases(Phase phases) { phases_ = phases; }
+    void SetPhaseEnabled(Phase phase, bool on) { phases_ = on ? (phases_ | phase) : Phase(uint8_t(phases_) & ~uint8_t(phase)); }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -96,6 +112,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    Phase phases_ = Phase::None;
 };
 
 // The simple class name of a component type or object ("MainPanel"), without namespaces.
