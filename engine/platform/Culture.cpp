@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -31,6 +32,8 @@ struct Formatters {
 struct CultureState {
     std::mutex mutex;
     std::unique_ptr<Formatters> formatters;
+    // Formatters of the cultures a stored date may have been written in, built on first use.
+    std::vector<std::unique_ptr<Formatters>> stored;
 };
 
 CultureState& State() {
@@ -177,6 +180,18 @@ std::optional<DateTime> ParseWhole(const icu::DateFormat* format, const icu::Uni
     return parsed;
 }
 
+// The general text with a two-digit year, or with the full one.
+std::optional<DateTime> ParseGeneralWith(const Formatters& f, const icu::UnicodeString& text) {
+    if (auto parsed = ParseWhole(f.general.get(), text)) return parsed;
+    return ParseWhole(f.generalFull.get(), text);
+}
+
+std::optional<DateTime> ParseShortDateWith(const Formatters& f, const icu::UnicodeString& text) {
+    auto parsed = ParseWhole(f.shortDate.get(), text);
+    if (parsed) return parsed->Date();
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool Culture::SetCurrent(std::string_view name) {
@@ -240,9 +255,7 @@ std::optional<DateTime> Culture::ParseGeneral(std::string_view text) {
     if (!normalized) return std::nullopt;
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    Formatters& f = Active();
-    if (auto parsed = ParseWhole(f.general.get(), *normalized)) return parsed;
-    return ParseWhole(f.generalFull.get(), *normalized);
+    return ParseGeneralWith(Active(), *normalized);
 }
 
 std::optional<DateTime> Culture::ParseShortDate(std::string_view text) {
@@ -250,9 +263,54 @@ std::optional<DateTime> Culture::ParseShortDate(std::string_view text) {
     if (!normalized) return std::nullopt;
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    auto parsed = ParseWhole(Active().shortDate.get(), *normalized);
-    if (parsed) return parsed->Date();
+    return ParseShortDateWith(Active(), *normalized);
+}
+
+namespace {
+// A stored date is the game's own stamp, so it lies between 2000 and now (a day of
+// slack for a zone change). Before 2000 is always a misreading; later than that may
+// also be a device clock set back, which the callers handle.
+bool Plausible(const DateTime& date, const DateTime& now) {
+    return date.year >= 2000 && date.FieldSeconds() <= now.FieldSeconds() + 24 * 60 * 60;
+}
+
+// Caller holds the state mutex.
+const std::vector<std::unique_ptr<Formatters>>& StoredCultures() {
+    auto& s = State();
+    if (s.stored.empty())
+        for (const char* name : Culture::kStoredCultures)
+            if (auto built = BuildFormatters(icu::Locale(name))) s.stored.push_back(std::move(built));
+    return s.stored;
+}
+
+using ParseWith = std::optional<DateTime> (*)(const Formatters&, const icu::UnicodeString&);
+
+// The current culture's reading when it is plausible, else the first plausible reading
+// of another stored culture, else the current culture's reading unless it is before 2000.
+std::optional<DateTime> ReadStored(std::string_view text, const DateTime& now, ParseWith parse) {
+    auto normalized = Normalized(text);
+    if (!normalized) return std::nullopt;
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    const Formatters& current = Active();
+    auto own = parse(current, *normalized);
+    if (own && Plausible(*own, now)) return own;
+    for (const auto& other : StoredCultures()) {
+        if (other->name == current.name) continue;
+        if (auto parsed = parse(*other, *normalized); parsed && Plausible(*parsed, now)) return parsed;
+    }
+    if (own && own->year >= 2000) return own;
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<DateTime> Culture::ReadStoredGeneral(std::string_view text, const DateTime& now) {
+    return ReadStored(text, now, ParseGeneralWith);
+}
+
+std::optional<DateTime> Culture::ReadStoredShortDate(std::string_view text, const DateTime& now) {
+    return ReadStored(text, now, ParseShortDateWith);
 }
 
 }  // namespace eng

@@ -35,6 +35,17 @@ public:
     static std::string FormatShortDate(const DateTime& time);
     // Reads FormatShortDate's text back (midnight of that day), as strictly as ParseGeneral.
     static std::optional<DateTime> ParseShortDate(std::string_view text);
+
+    // The cultures the game ships in; a date saved by an earlier run may be in any of them.
+    static constexpr const char* kStoredCultures[] = {"en_US", "zh_CN", "zh_TW"};
+    // Reads a date an earlier run stored, perhaps while the system ran another culture.
+    // The current culture's reading counts when it is plausible (2000 or later and at
+    // most a day after `now`); otherwise the first plausible reading of the other stored
+    // cultures; otherwise the current culture's reading if it is 2000 or later (a clock
+    // set back), else nothing, and the caller falls back as for damaged text.
+    // Writing stays in the current culture's form (FormatGeneral / FormatShortDate).
+    static std::optional<DateTime> ReadStoredGeneral(std::string_view text, const DateTime& now);
+    static std::optional<DateTime> ReadStoredShortDate(std::string_view text, const DateTime& now);
 };
 
 }  // namespace eng

@@ -100,9 +100,16 @@ void GunShopPanel::Init() {
     if (NextBtn) NextBtn->onClick.AddListener([&ui] {
         if (LoadPanel* load = ui.ShowPanel<LoadPanel>())
             load->GoMain([] { UIManager::Instance().ShowPanel<LevelPanel>(); });
+        PlayButtonSound();
     });
-    if (rightBtn) rightBtn->onClick.AddListener([this] { NextWeapon(); });
-    if (leftBtn) leftBtn->onClick.AddListener([this] { PreWeapon(); });
+    if (rightBtn) rightBtn->onClick.AddListener([this] {
+        NextWeapon();
+        PlayButtonSound();
+    });
+    if (leftBtn) leftBtn->onClick.AddListener([this] {
+        PreWeapon();
+        PlayButtonSound();
+    });
 }
 
 void GunShopPanel::ShowPanel() {

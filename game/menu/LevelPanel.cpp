@@ -36,12 +36,17 @@ void SetLocked(GameObject* button, bool locked) {
 
 void LevelPanel::Init() {
     Handle<LevelPanel> self(this);
-    if (CloseBtn) CloseBtn->onClick.AddListener([] { UIManager::Instance().HidePanel<LevelPanel>(); });
+    if (CloseBtn) CloseBtn->onClick.AddListener([] {
+        UIManager::Instance().HidePanel<LevelPanel>();
+        PlayButtonSound();
+    });
     if (PrevBtn) PrevBtn->onClick.AddListener([self] {
         if (self) self->PagePrev();
+        PlayButtonSound();
     });
     if (NextBtn) NextBtn->onClick.AddListener([self] {
         if (self) self->PageNext();
+        PlayButtonSound();
     });
     // Button i starts level i + 1; a tap on its lock mark offers the unlock instead.
     for (size_t i = 0; i < levelButtons.size(); ++i) {
@@ -50,12 +55,14 @@ void LevelPanel::Init() {
         int levelID = static_cast<int>(i) + 1;
         if (auto* b = button->GetComponent<Button>()) b->onClick.AddListener([self, levelID] {
             if (self) self->GetClickLevelID(levelID);
+            PlayButtonSound();
         });
         if (GameObject* mark = LockMark(button))
             if (auto* b = mark->GetComponent<Button>()) {
                 lockBtns.emplace_back(b);
                 b->onClick.AddListener([self] {
                     if (self) self->UnLocked();
+                    PlayButtonSound();
                 });
             }
     }
@@ -95,7 +102,6 @@ void LevelPanel::GetClickLevelID(int levelID) {
     store.tempLevelId = levelID;
     Constants::level = levelID - 1;
     SceneManager::LoadScene("LoadScene");
-    PlayButtonSound();
 }
 
 void LevelPanel::UnLocked() { UIManager::Instance().ShowPanel<UnlockPanel>(); }

@@ -172,10 +172,9 @@ std::string MainPanel::ClockText(std::chrono::seconds span) {
 void MainPanel::GetBrawn() {
     auto& store = BrawnManager::Instance();
     DateTime now = DateTime::Now();
-    auto stamp = Culture::ParseGeneral(store.GetBrawnsTime());
+    auto stamp = Culture::ReadStoredGeneral(store.GetBrawnsTime(), now);
     if (!stamp) {
-        // A stamp written under another culture, or damaged, would stop the clock for good:
-        // start the period again from now instead.
+        // A damaged stamp would stop the clock for good: start the period again from now.
         Log::Line("MainPanel: the brawn refill stamp '" + store.GetBrawnsTime() +
                   "' cannot be read as a date; the clock restarts from now");
         store.SetGetBrawnsTime(Culture::FormatGeneral(now));

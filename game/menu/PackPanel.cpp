@@ -73,5 +73,5 @@ void PackPanel::GrantPack(const std::string& skinPrefix, const std::string& pack
     if (MainPanel* main = ui.GetPanel<MainPanel>()) main->ChangeCoins();
     eng::Prefs::SetInt(packKey, 1);
     eng::Prefs::Save();
-    if (TipsPanel* tips = ui.ShowPanel<TipsPanel>()) tips->UpdateContext("大礼包", std::move(icon));
+    if (TipsPanel* tips = ui.ShowPanel<TipsPanel>()) tips->UpdateContext(AdShow::AdFanYi("大礼包", "Gift Pack"), std::move(icon));
 }

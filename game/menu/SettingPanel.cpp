@@ -62,7 +62,7 @@ void SettingPanel::Init() {
         Show(musicOpenBtn, true);
         Show(musicCloseBtn, false);
         if (BKMusic* music = BKMusic::Instance()) music->StopSounds();
-        PlayButtonSound();  // silent now, like every sound
+        PlayButtonSound();
     });
 }
 

@@ -46,6 +46,8 @@ void ShopItem::Bind(std::function<void(int)> buy, std::function<void(int)> use) 
     int row = id;
     if (buyBtn) buyBtn->onClick.AddListener([buy, row] { buy(row); });
     if (UseBtn) UseBtn->onClick.AddListener([use, row] { use(row); });
+    // The row in use shows a button too; a tap on it is answered with the click alone.
+    if (UsedBtn) UsedBtn->onClick.AddListener(PlayButtonSound);
 }
 
 void SkinItem::Start() {
@@ -178,6 +180,7 @@ void ShopPanel::Use(int id) {
 }
 
 void ShopPanel::BuyWear(int id) {
+    PlayButtonSound();
     WearItem* item = ShopRows::Row(wearItems, id, "ShopPanel: there is no wear row ");
     if (!item || !ShopRows::Pay(item->price)) return;
     Prefs::SetInt(SaveWearName + std::to_string(item->id), 1);
@@ -188,6 +191,7 @@ void ShopPanel::BuyWear(int id) {
 }
 
 void ShopPanel::UseWear(int id) {
+    PlayButtonSound();
     WearItem* item = ShopRows::Row(wearItems, id, "ShopPanel: there is no wear row ");
     if (!item) return;
     ShopRows::PutInUse(wearItems, item->id, SaveWearName, kCurrentWearKey);

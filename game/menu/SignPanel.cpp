@@ -41,14 +41,14 @@ int SignPanel::RewardCoins(int day) {
     return day >= 0 && day < kDays ? kCoins[day] : 200;
 }
 
-std::optional<DateTime> SignPanel::ParseDay(const std::string& text) {
+std::optional<DateTime> SignPanel::ParseDay(const std::string& text, const DateTime& now) {
     if (text.empty()) return std::nullopt;
-    return Culture::ParseShortDate(text);
+    return Culture::ReadStoredShortDate(text, now);
 }
 
 int SignPanel::DayIndex(int count, const std::string& checkDay, const DateTime& now, int previous, int cap) {
     if (count <= 0) return previous;
-    auto start = ParseDay(checkDay);
+    auto start = ParseDay(checkDay, now);
     if (!start) {
         Log::Line("SignPanel: the first sign-in date '" + checkDay + "' cannot be read; the calendar stays as it was");
         return previous;

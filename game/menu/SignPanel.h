@@ -42,8 +42,8 @@ public:
     // ---- the day bookkeeping, free of any panel ----
     // Coins paid for a day index (200 outside 0..6).
     static int RewardCoins(int day);
-    // Reads "checkDay" (the culture's short date text) back as a date.
-    static std::optional<eng::DateTime> ParseDay(const std::string& text);
+    // Reads "checkDay" (a short date text, written in the culture of its day) back as a date.
+    static std::optional<eng::DateTime> ParseDay(const std::string& text, const eng::DateTime& now);
     // The current day index for a calendar begun on `checkDay`: calendar days since
     // then, capped at `cap`; `previous` when the calendar has not started (count 0) or
     // its first date cannot be read.

@@ -24,6 +24,7 @@ void UnlockSkinItem::Start() {
         if (auto* shop = UIManager::Instance().GetPanel<UnlockSkinShopPanel>()) shop->UnLock(row);
         PlayButtonSound();
     });
+    if (unlockedBtn) unlockedBtn->onClick.AddListener(PlayButtonSound);  // already unlocked: the click alone
 }
 
 void UnlockSkinItem::UpdateState(int newState) {

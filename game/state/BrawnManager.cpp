@@ -37,7 +37,10 @@ void BrawnManager::SetBrawns(int value) {
 void BrawnManager::AddBrawns(int brawnNum) { SetBrawns(Brawns() + brawnNum); }
 
 void BrawnManager::AddBrawnByTime(int brawnNum) {
+    // The refill tops up to the cap and never takes away: brawns won above it (a video's
+    // reward) stay until they are played.
     int count = Brawns();
+    if (count >= BrawnsMax) return;
     SetBrawns(count + brawnNum > BrawnsMax ? BrawnsMax : count + brawnNum);
 }
 

@@ -17,7 +17,7 @@ public:
     int Brawns();
     void SetBrawns(int value);
     void AddBrawns(int brawnNum);       // rewards: no cap
-    void AddBrawnByTime(int brawnNum);  // timed refill: capped at BrawnsMax
+    void AddBrawnByTime(int brawnNum);  // timed refill: up to BrawnsMax, never lowers a count above it
 
     std::string GetBrawnsTime();
     void SetGetBrawnsTime(const std::string& value);

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
@@ -70,17 +69,12 @@ void BKMusic::SetIsOpen(bool isOpen) {
     if (bkSource) bkSource->mute = isOpen;
 }
 
-// The master volume is process-wide, so switching it off silences music and clicks alike;
-// only the music setting is stored, which is why clicks come back after a restart.
-void BKMusic::StopSounds() {
-    AudioListener::volume = 0.0f;
-    SetMusicValue(0.0f);
-}
+// The settings' music switch. It changes the music alone, as the stored setting does on the
+// next start: turning the master volume down here would silence every click too until a
+// restart brought it back, so the two settings would differ before and after.
+void BKMusic::StopSounds() { ChangeMusicValue(0.0f); }
 
-void BKMusic::OpenSounds() {
-    AudioListener::volume = 1.0f;
-    SetMusicValue(1.0f);
-}
+void BKMusic::OpenSounds() { ChangeMusicValue(1.0f); }
 
 void BKMusic::OpenSound() { SetSoundValue(1.0f); }
 

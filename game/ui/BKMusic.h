@@ -1,7 +1,8 @@
 #pragma once
 // The menu music and the short interface sounds, plus the two persisted volume settings.
 // Every sound gets its own short-lived object so any number of clicks may overlap; the
-// settings panel switches all audio off and on through StopSounds / OpenSounds.
+// settings panel switches the music off and on through StopSounds / OpenSounds and the
+// sounds through StopSound / OpenSound, each independent of the other.
 #include <string>
 #include <vector>
 
@@ -38,8 +39,8 @@ public:
 
     void PlayMusic(const std::string& res);
     void StopMusic();
-    void StopSounds();  // global output 0, music setting 0
-    void OpenSounds();  // global output 1, music setting 1
+    void StopSounds();  // music volume and setting 0; clicks keep their own setting
+    void OpenSounds();  // music volume and setting 1
     void OpenSound();   // sound setting 1
     void StopSound();   // sound setting 0, then ClaerVoice
     void ChangeMusicValue(float value);

@@ -62,6 +62,37 @@ TEST_F(CultureTest, ParseToleratesSpacingAndFullYearButRejectsTheRest) {
     EXPECT_FALSE(Culture::ParseGeneral("2026/2/30 16:05:06").has_value());
 }
 
+// A date saved under one system culture is read back under any other shipped one, while
+// writing stays in the current culture's form.
+TEST_F(CultureTest, StoredDatesSurviveAChangeOfCulture) {
+    const DateTime now{2026, 3, 11, 9, 30, 0};
+    const DateTime stamp{2026, 3, 10, 16, 5, 6};
+    for (const char* writer : Culture::kStoredCultures) {
+        ASSERT_TRUE(Culture::SetCurrent(writer));
+        const std::string general = Culture::FormatGeneral(stamp);
+        const std::string shortDate = Culture::FormatShortDate(stamp);
+        for (const char* reader : Culture::kStoredCultures) {
+            ASSERT_TRUE(Culture::SetCurrent(reader));
+            SCOPED_TRACE(std::string(writer) + " -> " + reader + ": '" + general + "', '" + shortDate + "'");
+            EXPECT_EQ(Culture::ReadStoredGeneral(general, now), stamp);
+            EXPECT_EQ(Culture::ReadStoredShortDate(shortDate, now), stamp.Date());
+        }
+    }
+    // The misreading that started it: Chinese reads the English "3/10/26" as the year 3.
+    ASSERT_TRUE(Culture::SetCurrent("zh_CN"));
+    ASSERT_TRUE(Culture::ParseShortDate("3/10/26").has_value());
+    EXPECT_LT(Culture::ParseShortDate("3/10/26")->year, 2000);
+    EXPECT_EQ(Culture::ReadStoredShortDate("3/10/26", now), (DateTime{2026, 3, 10}));
+    EXPECT_EQ(Culture::FormatShortDate(now), "2026/3/11") << "written in the culture's own form";
+
+    // Nothing plausible: damaged text, or only a reading before 2000.
+    for (const char* bad : {"not a date", "", "13/45/26", "1999/12/31"})
+        EXPECT_FALSE(Culture::ReadStoredShortDate(bad, now).has_value()) << bad;
+    // A stamp after now (a clock set back) is still the current culture's own reading.
+    ASSERT_TRUE(Culture::SetCurrent("en_US"));
+    EXPECT_EQ(Culture::ReadStoredShortDate("3/20/26", now), (DateTime{2026, 3, 20}));
+}
+
 TEST_F(CultureTest, NamesAndEnvironment) {
     EXPECT_TRUE(Culture::SetCurrent("zh-CN"));
     EXPECT_EQ(Culture::Current(), "zh_CN");

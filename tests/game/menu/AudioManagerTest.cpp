@@ -82,27 +82,50 @@ TEST_F(AudioManagerTest, ClicksCutAfterOneSecondAndOverlapFreely) {
     EXPECT_EQ(TempSounds(), 0u);
 }
 
-TEST_F(AudioManagerTest, SettingsSurviveARestartButTheMasterVolumeDoesNot) {
+// Music and sound settings are independent, and the same before and after a restart.
+TEST_F(AudioManagerTest, MusicAndSoundSettingsAreIndependentAndSurviveARestart) {
     auto dir = std::filesystem::temp_directory_path() / ("precinct-audio-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(Prefs::OpenInDataDir(dir.string()));
 
+    // What a player hears: the music's volume, and whether a click gets any volume.
+    auto musicVolume = [](BKMusic* m) { return m->bkSource->volume * AudioListener::volume; };
+    auto clickVolume = [](BKMusic* m) {
+        m->PlaySound("Sounds/Button");
+        GameObject* click = GameObject::FindWithTag("TempSounds");
+        float v = click ? click->GetComponent<AudioSource>()->volume * AudioListener::volume : -1.0f;
+        m->ClaerVoice();
+        Seconds(0.05f);
+        return v;
+    };
+
     BKMusic* music = MakeManager();
     EXPECT_FLOAT_EQ(music->MusicValue(), 1.0f) << "fresh install";
     EXPECT_FLOAT_EQ(music->SoundValue(), 1.0f);
-    EXPECT_FLOAT_EQ(music->bkSource->volume, 1.0f);
+    EXPECT_FLOAT_EQ(musicVolume(music), 1.0f);
     music->StopSounds();
-    EXPECT_FLOAT_EQ(AudioListener::volume, 0.0f) << "all audio is silent";
     EXPECT_FLOAT_EQ(Prefs::GetFloat("GameMusicValue", -1), 0.0f);
+    EXPECT_FLOAT_EQ(musicVolume(music), 0.0f) << "music off";
+    EXPECT_FLOAT_EQ(clickVolume(music), 1.0f) << "clicks still heard with the music off";
 
-    // A restart: a new process (master volume back to full) reading the same save file.
+    // A restart: a new process reading the same save file hears the same.
     Runtime::Reset();
-    AudioListener::volume = 1.0f;
     ASSERT_TRUE(Prefs::OpenInDataDir(dir.string()));
     music = MakeManager();
-    EXPECT_FLOAT_EQ(music->bkSource->volume, 0.0f) << "the music starts muted";
-    EXPECT_FLOAT_EQ(music->SoundValue(), 1.0f) << "clicks are audible again";
-    EXPECT_FLOAT_EQ(AudioListener::volume, 1.0f);
+    EXPECT_FLOAT_EQ(musicVolume(music), 0.0f) << "the music starts muted";
+    EXPECT_FLOAT_EQ(clickVolume(music), 1.0f);
+
+    // Sounds off, music on: the other way round, before and after a restart.
+    music->StopSound();
+    music->OpenSounds();
+    EXPECT_FLOAT_EQ(musicVolume(music), 1.0f);
+    EXPECT_FLOAT_EQ(clickVolume(music), 0.0f);
+    Runtime::Reset();
+    ASSERT_TRUE(Prefs::OpenInDataDir(dir.string()));
+    music = MakeManager();
+    EXPECT_FLOAT_EQ(musicVolume(music), 1.0f);
+    EXPECT_FLOAT_EQ(clickVolume(music), 0.0f);
+    music->OpenSound();
 
     music->OpenSounds();
     EXPECT_FLOAT_EQ(Prefs::GetFloat("GameMusicValue", -1), 1.0f);

@@ -105,12 +105,7 @@ TEST_F(MainPanelTest, ClockRunsEveryFrameAndTheNextRefillComesAPeriodLater) {
 
 TEST_F(MainPanelTest, UnreadableStampRestartsTheClockInsteadOfFailingEveryFrame) {
     Prefs::SetInt("FirstPoliceTestValue", 1);
-    // Damaged text, and a stamp written under another culture that this one cannot read.
-    eng::Culture::SetCurrent("zh_CN");
-    std::string otherCulture = eng::Culture::FormatGeneral(eng::DateTime::Now());
-    eng::Culture::SetCurrent("en_US");
-    for (const std::string& bad : {std::string("not a date"), std::string(""), otherCulture}) {
-        if (eng::Culture::ParseGeneral(bad)) continue;  // this culture happens to read it: nothing to mend
+    for (const std::string& bad : {std::string("not a date"), std::string(""), std::string("13/45/26, 4:05:06 PM")}) {
         SCOPED_TRACE("stamp '" + bad + "'");
         eng::Runtime::Reset();
         eng::Log::Clear();
@@ -131,6 +126,27 @@ TEST_F(MainPanelTest, UnreadableStampRestartsTheClockInsteadOfFailingEveryFrame)
         Frames(1);
         EXPECT_EQ(store.Brawns(), 6);
     }
+}
+
+// A stamp written while the system ran another culture keeps the clock going.
+TEST_F(MainPanelTest, RefillClockSurvivesAChangeOfCulture) {
+    Prefs::SetInt("FirstPoliceTestValue", 1);
+    MainPanel* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    for (const char* writer : eng::Culture::kStoredCultures) {
+        for (const char* reader : eng::Culture::kStoredCultures) {
+            SCOPED_TRACE(std::string(writer) + " then " + reader);
+            eng::Culture::SetCurrent(writer);
+            store.SetBrawns(7);
+            store.SetGetBrawnsTime(StampSecondsAgo(301));
+            eng::Culture::SetCurrent(reader);
+            hub->GetBrawn();
+            EXPECT_EQ(hub->timeSpan.count(), 301);
+            EXPECT_EQ(store.Brawns(), 8);
+            EXPECT_EQ(store.GetBrawnsTime(), eng::Culture::FormatGeneral(eng::DateTime::Now())) << "renewed in the reader's form";
+        }
+    }
+    eng::Culture::SetCurrent("en_US");
 }
 
 TEST_F(MainPanelTest, ChannelDecidesTheMoreGamesAndPrivacyButtons) {

@@ -142,7 +142,7 @@ TEST_F(RewardPanelsTest, GiftPackIsClaimedOnceAndNeverOfferedAgain) {
     TipsPanel* tips = ui().GetPanel<TipsPanel>();
     ASSERT_TRUE(tips);
     EXPECT_TRUE(Open("TipsPanel"));
-    EXPECT_EQ(tips->countText->text, "大礼包");
+    EXPECT_EQ(tips->countText->text, "Gift Pack") << "the notice comes in the player's language";
     EXPECT_EQ(tips->image->sprite, p->itemSprite);
 
     Press(p->closeBtn);

@@ -68,6 +68,29 @@ TEST_F(SignInTest, DayIndexKeepsThePreviousValueWhenNotStartedOrUnreadable) {
     EXPECT_TRUE(Log::Contains("'not a date' cannot be read"));
 }
 
+// Day 1 signed under one system culture, day 2 under another: the stored first day is
+// read in the culture it was written in, so day 2 can be signed.
+TEST_F(SignInTest, CalendarSurvivesAChangeOfCulture) {
+    for (const char* first : Culture::kStoredCultures) {
+        for (const char* second : Culture::kStoredCultures) {
+            SCOPED_TRACE(std::string(first) + " then " + second);
+            Prefs::DeleteAll();
+            BrawnManager::Instance().SetCoins(0);
+            ASSERT_TRUE(Culture::SetCurrent(first));
+            SetClock(At(2026, 3, 10, 20));
+            Reopen()->Sign(1);
+            ASSERT_TRUE(Culture::SetCurrent(second));
+            SetClock(At(2026, 3, 11, 9));
+            SignPanel* p = Reopen();
+            EXPECT_EQ(p->DiffDay(), 1);
+            p->Sign(2);
+            EXPECT_EQ(Coins(), 200 + 400);
+            EXPECT_EQ(Stored(), (std::vector<int>{2, 2, 1, 1, 1, 1, 1}));
+        }
+    }
+    Culture::SetCurrent("en_US");
+}
+
 TEST_F(SignInTest, PreparingMarksUnsignedLaterDays) {
     std::vector<int> r{2, 0, 0, 2, 0, 1, 0};
     SignPanel::PrepareRecords(r, 2);

@@ -31,9 +31,11 @@ TEST_F(BrawnManagerTest, FreshInstallReadsZeroesAndEmptyStamp) {
     EXPECT_EQ(b.GetBrawnsTime(), "");
 }
 
+// The refill tops up to the cap and never lowers a count already above it (brawns won
+// by a video stay until played).
 TEST_F(BrawnManagerTest, TimedRefillIsCappedWhileRewardsAreNot) {
     struct Case { int count, add, expected; };
-    for (Case c : {Case{10, 1, 10}, Case{9, 1, 10}, Case{8, 4, 10}, Case{3, 4, 7}}) {
+    for (Case c : {Case{10, 1, 10}, Case{9, 1, 10}, Case{8, 4, 10}, Case{3, 4, 7}, Case{20, 1, 20}, Case{11, 3, 11}}) {
         b.SetBrawns(c.count);
         b.AddBrawnByTime(c.add);
         EXPECT_EQ(b.Brawns(), c.expected) << c.count << "+" << c.add;

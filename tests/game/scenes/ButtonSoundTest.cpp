@@ -1,0 +1,107 @@
+// Every button of every shipped panel template plays "Sounds/Button" when pressed (the
+// lucky-bag games' tap button plays their own "Sounds/FDBtn"). Each
+// button is pressed on a freshly opened panel, straight through its click handlers (a
+// refusal such as "not enough coins" must click too), and the ones that stay silent are
+// listed by template and object path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/ui/Button.h"
+#include "game/scenes/SceneTypes.h"
+#include "game/ui/BKMusic.h"
+#include "game/ui/UIManager.h"
+#include "tests/game/GameFixture.h"
+
+using namespace eng;
+
+namespace {
+class ButtonSoundTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        AudioSystem::Install(true);
+        MakeAudioManager();
+    }
+    void RegisterTypes() override {
+        GameFixture::RegisterTypes();
+        RegisterAudioTypes();
+        RegisterSceneTypes();
+    }
+    static void MakeAudioManager() {
+        GameObject* go = GameObject::Create("BKMusic");
+        go->AddComponent<AudioSource>()->playOnAwake = false;
+        go->AddComponent<BKMusic>();
+    }
+    // The panel of this template, opened and past its first frame (Init), on a fresh game.
+    BasePanel* OpenFresh(const std::string& name) {
+        GameFixture::TearDown();
+        GameFixture::SetUp();
+        AudioSystem::Install(true);
+        MakeAudioManager();
+        BasePanel* panel = UIManager::Instance().ShowPanelByName(name);
+        Frames(2);
+        return panel;
+    }
+    static std::vector<Button*> Buttons(BasePanel* panel) {
+        return panel ? panel->gameObject()->GetComponentsInChildren<Button>(true) : std::vector<Button*>{};
+    }
+    static std::string PathOf(const Button* b, const BasePanel* panel) {
+        std::string path;
+        for (Transform* t = b->transform(); t && t != panel->transform(); t = t->parent())
+            path = "/" + t->gameObject()->name + path;
+        return path;
+    }
+    // Click sounds playing: "Sounds/Button", or the lucky-bag games' own tap "Sounds/FDBtn".
+    static size_t Clicks() {
+        AudioClip* click = AudioClips::Load("Sounds/Button");
+        AudioClip* luckyTap = AudioClips::Load("Sounds/FDBtn");
+        size_t n = 0;
+        for (GameObject* go : GameObject::FindGameObjectsWithTag("TempSounds")) {
+            auto* source = go->GetComponent<AudioSource>();
+            n += source && (source->clip == click || source->clip == luckyTap);
+        }
+        return n;
+    }
+};
+}  // namespace
+
+TEST_F(ButtonSoundTest, EveryButtonOfEveryPanelClicks) {
+    std::vector<std::string> panels;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(PRECINCT_SOURCE_DIR) + "/content/prefabs/UI"))
+        if (entry.path().extension() == ".json" && entry.path().stem() != "Canvas") panels.push_back(entry.path().stem());
+    std::sort(panels.begin(), panels.end());
+    ASSERT_GT(panels.size(), 20u);
+
+    std::string silent;
+    int pressed = 0;
+    for (const std::string& name : panels) {
+        BasePanel* panel = OpenFresh(name);
+        ASSERT_NE(panel, nullptr) << name;
+        const size_t count = Buttons(panel).size();
+        for (size_t i = 0; i < count; ++i) {
+            panel = OpenFresh(name);
+            std::vector<Button*> buttons = Buttons(panel);
+            ASSERT_EQ(buttons.size(), count) << name << ": the same template builds the same buttons";
+            const std::string path = PathOf(buttons[i], panel);
+            // A button hidden for now (the other half of a switch, a later page) is pressed
+            // as it would be once shown.
+            for (Transform* t = buttons[i]->transform(); t && t != panel->transform(); t = t->parent())
+                t->gameObject()->SetActive(true);
+            Frames(1);
+            const size_t before = Clicks();
+            buttons[i]->onClick.Invoke();
+            Frames(1);
+            ++pressed;
+            if (Clicks() <= before) silent += name + path + "\n";
+        }
+    }
+    EXPECT_GT(pressed, 100);
+    EXPECT_EQ(silent, "") << "buttons that play no \"Sounds/Button\"";
+}
