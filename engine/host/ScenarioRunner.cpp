@@ -1,10 +1,12 @@
 #include "engine/host/ScenarioRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/content/Globals.h"
@@ -71,9 +73,37 @@ bool ParseInt(const std::string& s, long long& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+const std::vector<std::string_view> kVerbs = {"host", "wait", "wait-frames", "wait-until", "tap", "set-pref",
+                                              "clock", "key", "screenshot", "expect"};
+const std::vector<std::string_view> kConditions = {"pref", "no-pref", "text", "visible", "hidden", "panel",
+                                                   "scene", "timescale", "global", "command", "log"};
+
+// The verbs and conditions the game adds.
+struct Added {
+    struct Verb {
+        ScenarioRunner::Check check;
+        ScenarioRunner::Perform perform;
+    };
+    struct Condition {
+        ScenarioRunner::Check check;
+        ScenarioRunner::Test test;
+    };
+    std::map<std::string, Verb, std::less<>> verbs;
+    std::map<std::string, Condition, std::less<>> conditions;
+};
+Added& A() {
+    static Added a;
+    return a;
+}
+
+bool IsOneOf(const std::vector<std::string_view>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 // Arity and shape of each verb, checked before the run starts.
 std::string CheckStep(const std::vector<std::string>& a) {
     const std::string& v = a[0];
+    if (auto it = A().verbs.find(v); it != A().verbs.end()) return it->second.check(a);
     auto need = [&](size_t n) { return a.size() >= n; };
     if (v == "host") {
         if (!need(2)) return "host needs video, channel, image or send";
@@ -95,6 +125,20 @@ std::string CheckStep(const std::vector<std::string>& a) {
     return "unknown verb '" + v + "'";
 }
 }  // namespace
+
+std::string ScenarioRunner::Step::RestAfter(int words) const { return RestAfterWords(text, words); }
+
+bool ScenarioRunner::AddVerb(const std::string& verb, Check check, Perform perform) {
+    if (verb.empty() || IsOneOf(kVerbs, verb) || A().verbs.count(verb)) return false;
+    A().verbs.emplace(verb, Added::Verb{std::move(check), std::move(perform)});
+    return true;
+}
+
+bool ScenarioRunner::AddCondition(const std::string& name, Check check, Test test) {
+    if (name.empty() || IsOneOf(kConditions, name) || A().conditions.count(name)) return false;
+    A().conditions.emplace(name, Added::Condition{std::move(check), std::move(test)});
+    return true;
+}
 
 bool ScenarioRunner::Parse(const std::string& text, const std::string& file, std::vector<Step>& steps, std::string& error) {
     std::istringstream in(text);
@@ -261,6 +305,7 @@ public:
     std::string Run(const ScenarioRunner::Step& s) {
         const auto& a = s.args;
         const std::string& v = a[0];
+        if (auto it = A().verbs.find(v); it != A().verbs.end()) return it->second.perform(s);
         if (v == "host") {
             if (a[1] == "video") host->video = a[2] == "success" ? ScriptedHost::Video::Success
                                              : a[2] == "fail"    ? ScriptedHost::Video::Fail
@@ -351,6 +396,7 @@ public:
     std::string CheckShape(const std::vector<std::string>& c) {
         if (c.empty()) return "expected a condition";
         const std::string& k = c[0];
+        if (auto it = A().conditions.find(k); it != A().conditions.end()) return it->second.check(c);
         auto n = c.size();
         if ((k == "pref" && n == 3) || (k == "no-pref" && n == 2) || (k == "text" && n == 3) ||
             ((k == "visible" || k == "hidden") && n == 2) ||
@@ -364,6 +410,7 @@ public:
     // "" when the condition holds, else what was found.
     std::string Check(const std::vector<std::string>& c, bool advanceCommands = false) {
         const std::string& k = c[0];
+        if (auto it = A().conditions.find(k); it != A().conditions.end()) return it->second.test(c);
         if (k == "pref" || k == "no-pref") {
             auto d = Prefs::Store().Describe(c[1]);
             if (k == "no-pref") return d ? "found " + d->first + " " + d->second : "";
@@ -442,7 +489,12 @@ bool ScenarioRunner::Start(const std::string& file, std::string& error) {
     auto host = std::make_unique<ScriptedHost>();
     runner->host = host.get();
     NativeHost::Use(std::move(host));
-    // Lives for the process: the run ends when the script does.
+    // Lives for the process: the run ends when the script does. A new script replaces
+    // the one before it (tests start several).
+    if (Current()) {
+        Runtime::Get().RemoveSystem(Current());
+        delete Current();
+    }
     Current() = runner.release();
     Runtime::Get().AddSystem(Current());
     return true;

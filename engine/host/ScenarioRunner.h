@@ -18,6 +18,7 @@
 //   expect visible|hidden <Type>.<field> | expect panel <Type> open|closed
 //   expect scene <name> | expect timescale <value> | expect global <Class>.<field> <value>
 //   expect command <name> [<parameter>] | expect log "<text>"
+// Each game folder adds verbs and conditions of its own with AddVerb / AddCondition.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,7 +38,25 @@ public:
         std::string text;               // the line as written, for messages
         std::vector<std::string> args;  // verb first
         std::string rest;               // raw text after the first two words (host send, host channel)
+        // The raw text after the first `words` words, for an argument that runs to the end of the line.
+        std::string RestAfter(int words) const;
     };
+
+    // A verb or condition of the game's own. `check` reads the words of a step when the
+    // script is read (args[0] is the verb or the condition's name) and returns "" when
+    // they fit, else the usage that the error shows; the run does not start then.
+    using Check = std::function<std::string(const std::vector<std::string>& args)>;
+    // Performs a step between frames: "" when it worked, else what went wrong (the run
+    // fails at the step's line, as for the built-in verbs).
+    using Perform = std::function<std::string(const Step& step)>;
+    // Tests a condition (args[0] is its name): "" when it holds, else what was found.
+    // `expect` fails at once; `wait-until` tries again each frame until its time is up.
+    using Test = std::function<std::string(const std::vector<std::string>& args)>;
+    // Words are split and quoted as for the built-in verbs. Add them before Start (the
+    // script is checked when it is read). False, and nothing added, when the name is
+    // taken by a built-in or an added one.
+    static bool AddVerb(const std::string& verb, Check check, Perform perform);
+    static bool AddCondition(const std::string& name, Check check, Test test);
 
     // Splits a script; false with `error` ("FILE:LINE: ...") on a line that cannot be read.
     static bool Parse(const std::string& text, const std::string& file, std::vector<Step>& steps, std::string& error);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -109,4 +111,56 @@ TEST(ScenarioParseTest, ReadsQuotedArgumentsAndRefusesBadLines) {
         EXPECT_FALSE(ScenarioRunner::Parse(c.text, "s.scenario", steps, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// A folder's own verbs and conditions: checked when the script is read, run between
+// frames, failing at their line; a condition serves both expect and wait-until.
+TEST(ScenarioVerbTest, AddedVerbsAndConditionsRunLikeBuiltIns) {
+    Log::SetEcho(false);
+    Runtime::Reset();
+    Log::Clear();
+    static int poked = 0;
+    auto one = [](const char* usage) {
+        return [usage](const std::vector<std::string>& a) { return a.size() == 2 ? std::string() : std::string(usage); };
+    };
+    ASSERT_TRUE(ScenarioRunner::AddVerb("poke", one("poke <n>"), [](const ScenarioRunner::Step& s) {
+        poked += std::stoi(s.args[1]);
+        return s.RestAfter(1) == "0" ? std::string("a poke of nothing") : std::string();
+    }));
+    ASSERT_TRUE(ScenarioRunner::AddCondition("poked", one("poked <n>"), [](const std::vector<std::string>& c) {
+        return std::to_string(poked) == c[1] ? std::string() : "found " + std::to_string(poked);
+    }));
+    ASSERT_TRUE(ScenarioRunner::AddCondition("frame", one("frame <n>"), [](const std::vector<std::string>& c) {
+        return Runtime::Get().frameCount() >= std::stoull(c[1]) ? std::string() : std::string("earlier");
+    }));
+    EXPECT_FALSE(ScenarioRunner::AddVerb("wait", one(""), nullptr)) << "a built-in verb stays";
+    EXPECT_FALSE(ScenarioRunner::AddVerb("poke", one(""), nullptr)) << "the first one added stays";
+    EXPECT_FALSE(ScenarioRunner::AddCondition("scene", one(""), nullptr));
+
+    std::vector<ScenarioRunner::Step> steps;
+    std::string error;
+    EXPECT_FALSE(ScenarioRunner::Parse("poke", "s.scenario", steps, error));
+    EXPECT_EQ(error, "s.scenario:1: poke: poke <n>");
+
+    struct Case { std::string script; int exitCode; std::string line; };
+    for (const Case& c : {Case{"poke 2\nexpect poked 2\nwait-until frame 5 within 1\nexpect frame 5\npoke \"3\"\nexpect poked 5\n", 0, ""},
+                          Case{"poke 2\n# the count is 2\nexpect poked 9\npoke 1\n", 1, ":3: expect poked 9: found 2"},
+                          Case{"wait-until frame 1000 within 0.1\n", 1, ":1: wait-until frame 1000 within 0.1: not true within the time: earlier"},
+                          Case{"poke 0\n", 1, ":1: poke 0: a poke of nothing"},
+                          Case{"wait-until poked 1 2\n", 1, ":1: wait-until poked 1 2: poked <n>"}}) {
+        poked = 0;
+        Runtime::Reset();
+        Log::Clear();
+        std::string file = ::testing::TempDir() + "added-verbs.scenario";
+        { std::ofstream(file) << c.script; }
+        ASSERT_TRUE(ScenarioRunner::Start(file, error)) << error;
+        for (int i = 0; i < 200 && !Runtime::Get().quitRequested(); ++i) Runtime::Get().Step(1.0f / 60.0f);
+        EXPECT_TRUE(Runtime::Get().quitRequested()) << c.script;
+        EXPECT_EQ(Runtime::Get().exitCode(), c.exitCode) << c.script;
+        if (!c.line.empty()) {
+            EXPECT_TRUE(Log::Contains(file + c.line)) << c.script;
+        }
+    }
+    Runtime::Reset();
+    NativeHost::Use(nullptr);
 }
