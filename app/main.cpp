@@ -1,4 +1,5 @@
 // Precinct: picks windowed or headless, wires the engine's services and runs the frames.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -68,6 +69,16 @@ void ConnectScenarioRunner() {
     eng::ScenarioRunner::SetScreenshotTaker([](const std::string& file) { return eng::Renderer::Get().Screenshot(file); });
 }
 
+// A --scene that names no scene of the build list is refused before the run starts.
+bool SceneKnown(const std::string& name) {
+    const auto& scenes = eng::SceneManager::buildList();
+    if (name.empty() || std::find(scenes.begin(), scenes.end(), name) != scenes.end()) return true;
+    std::string known;
+    for (const auto& s : scenes) known += (known.empty() ? "" : ", ") + s;
+    std::fprintf(stderr, "precinct: --scene: no scene named '%s'; the scenes are: %s\n", name.c_str(), known.c_str());
+    return false;
+}
+
 std::string StartScene(const eng::CommandLine& cl) {
     if (!cl.scene.empty()) return cl.scene;
     const auto& scenes = eng::SceneManager::buildList();
@@ -87,6 +98,9 @@ int main(int argc, char** argv) {
         std::printf("%s\n", eng::CommandLine::Usage().c_str());
         return 0;
     }
+
+    if (!eng::InstallSceneContent()) return 1;
+    if (!SceneKnown(cl->scene)) return 2;
 
     eng::SdlApp app;
     if (!cl->headless) {
@@ -119,7 +133,6 @@ int main(int argc, char** argv) {
         eng::NativeHost::Use(std::make_unique<eng::DesktopHost>());
     }
 
-    if (!eng::InstallSceneContent()) return 1;
     eng::SceneManager::AddSceneLoaded([](const eng::Scene&) {
         const auto& settings = eng::ActiveSceneSettings();
         if (settings.contains("render")) eng::RenderSettings::Apply(settings["render"]);

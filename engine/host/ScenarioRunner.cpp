@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/content/Globals.h"
 #include "engine/content/Reflect.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -100,6 +104,23 @@ bool IsOneOf(const std::vector<std::string_view>& names, std::string_view name) 
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The longest wait or clock step a scenario may take: a century keeps every deadline and
+// date representable (the clock counts in nanoseconds).
+constexpr double kMaxClockSeconds = 100.0 * 365.25 * 24 * 3600;
+
+// "" when `text` is a number of seconds from `least` up to a century.
+std::string CheckSeconds(const std::string& text, double least) {
+    double sec;
+    if (!ParseDouble(text, sec) || sec < least) return "'" + text + "' is not a number of seconds";
+    return sec <= kMaxClockSeconds ? "" : "'" + text + "' seconds is more than a century";
+}
+
+bool ParseDateTime(const std::string& text, DateTime& dt) {
+    char tail = 0;
+    return std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d%c", &dt.year, &dt.month, &dt.day, &dt.hour, &dt.minute,
+                       &dt.second, &tail) == 6 && dt.Valid();
+}
+
 // Arity and shape of each verb, checked before the run starts.
 std::string CheckStep(const std::vector<std::string>& a) {
     const std::string& v = a[0];
@@ -113,12 +134,31 @@ std::string CheckStep(const std::vector<std::string>& a) {
         if (a[1] == "send") return need(3) ? "" : "host send <message> <argument>";
         return "unknown host verb '" + a[1] + "'";
     }
-    if (v == "wait") return a.size() == 2 ? "" : "wait <seconds>";
-    if (v == "wait-frames") return a.size() == 2 ? "" : "wait-frames <n>";
+    if (v == "wait") return a.size() != 2 ? "wait <seconds>" : CheckSeconds(a[1], 0);
+    if (v == "wait-frames") {
+        long long n;
+        if (a.size() != 2) return "wait-frames <n>";
+        return ParseInt(a[1], n) && n >= 0 ? "" : "'" + a[1] + "' is not a number of frames";
+    }
     if (v == "wait-until") return need(2) ? "" : "wait-until <condition> [within <seconds>]";
     if (v == "tap") return a.size() == 2 ? "" : "tap <Type>.<field>[.<index>]";
-    if (v == "set-pref") return a.size() == 4 && (a[2] == "int" || a[2] == "float" || a[2] == "string") ? "" : "set-pref <key> int|float|string <value>";
-    if (v == "clock") return a.size() == 3 && (a[1] == "set" || a[1] == "advance") ? "" : "clock set <YYYY-MM-DDTHH:MM:SS> | clock advance <seconds>";
+    if (v == "set-pref") {
+        if (a.size() != 4 || (a[2] != "int" && a[2] != "float" && a[2] != "string")) return "set-pref <key> int|float|string <value>";
+        long long n;
+        double d;
+        if (a[2] == "int" && !ParseInt(a[3], n)) return "'" + a[3] + "' is not a whole number";
+        if (a[2] == "int" && (n < INT_MIN || n > INT_MAX))
+            return "'" + a[3] + "' does not fit an int pref (" + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) + ")";
+        if (a[2] == "float" && !ParseDouble(a[3], d)) return "'" + a[3] + "' is not a number";
+        if (a[2] == "float" && std::fabs(d) > FLT_MAX) return "'" + a[3] + "' does not fit a float pref";
+        return "";
+    }
+    if (v == "clock") {
+        if (a.size() != 3 || (a[1] != "set" && a[1] != "advance")) return "clock set <YYYY-MM-DDTHH:MM:SS> | clock advance <seconds>";
+        if (a[1] == "advance") return CheckSeconds(a[2], -kMaxClockSeconds);
+        DateTime dt;
+        return ParseDateTime(a[2], dt) ? "" : "'" + a[2] + "' is not a date and time like 2026-12-23T08:00:00";
+    }
     if (v == "key") return a.size() == 2 ? "" : "key <device key name>";
     if (v == "screenshot") return a.size() == 2 ? "" : "screenshot <file>";
     if (v == "expect") return need(2) ? "" : "expect needs a condition";
@@ -140,6 +180,10 @@ bool ScenarioRunner::AddCondition(const std::string& name, Check check, Test tes
     return true;
 }
 
+std::string ScenarioRunner::StepMessage(const std::string& file, const Step& step, const std::string& what) {
+    return file + ":" + std::to_string(step.line) + ": " + Excerpt(step.text) + ": " + Excerpt(what);
+}
+
 bool ScenarioRunner::Parse(const std::string& text, const std::string& file, std::vector<Step>& steps, std::string& error) {
     std::istringstream in(text);
     std::string line;
@@ -152,13 +196,9 @@ bool ScenarioRunner::Parse(const std::string& text, const std::string& file, std
         Step s;
         s.line = number;
         s.text = line.substr(first);
-        std::string e;
-        if (!SplitWords(s.text, s.args, e)) {
-            error = file + ":" + std::to_string(number) + ": " + s.text + ": " + e;
-            return false;
-        }
-        if (std::string why = CheckStep(s.args); !why.empty()) {
-            error = file + ":" + std::to_string(number) + ": " + s.text + ": " + why;
+        std::string why;
+        if (!SplitWords(s.text, s.args, why) || !(why = CheckStep(s.args)).empty()) {
+            error = StepMessage(file, s, why);
             return false;
         }
         s.rest = RestAfterWords(s.text, 2);
@@ -271,8 +311,7 @@ public:
     }
 
     void Fail(const ScenarioRunner::Step& s, const std::string& what) {
-        std::string msg = file + ":" + std::to_string(s.line) + ": " + s.text + ": " + what;
-        Log::Line(msg);  // echoed to stderr by the app
+        Log::Line(ScenarioRunner::StepMessage(file, s, what));  // echoed to stderr by the app
         finished = true;
         Runtime::Get().RequestQuit(1);
     }
@@ -284,7 +323,8 @@ public:
                 if (Time::realtimeSinceStartup() + 1e-9 < waitUntilTime) return false;
                 break;
             case Wait::Frames:
-                if (--framesLeft > 0) return false;
+                // Checked once in the frame the wait starts, then once a frame: n frames pass.
+                if (framesLeft-- > 0) return false;
                 break;
             case Wait::Until: {
                 std::string failure = Check(condition);
@@ -315,18 +355,19 @@ public:
             else if (a[1] == "send") host->Answer(a[2], RestAfterWords(s.text, 3));
             return "";
         }
+        // Numbers and dates were checked when the script was read.
         if (v == "wait") {
-            double sec;
-            if (!ParseDouble(a[1], sec) || sec < 0) return "'" + a[1] + "' is not a number of seconds";
+            double sec = 0;
+            ParseDouble(a[1], sec);
             wait = Wait::Seconds;
             waitUntilTime = Time::realtimeSinceStartup() + sec;
             return "";
         }
         if (v == "wait-frames") {
-            long long n;
-            if (!ParseInt(a[1], n) || n < 0) return "'" + a[1] + "' is not a number of frames";
+            long long n = 0;
+            ParseInt(a[1], n);
             wait = n > 0 ? Wait::Frames : Wait::None;
-            framesLeft = n + 1;  // the count starts with the next frame
+            framesLeft = n;
             return "";
         }
         if (v == "wait-until") {
@@ -351,12 +392,12 @@ public:
         }
         if (v == "set-pref") {
             if (a[2] == "int") {
-                long long n;
-                if (!ParseInt(a[3], n)) return "'" + a[3] + "' is not a whole number";
+                long long n = 0;
+                ParseInt(a[3], n);
                 Prefs::SetInt(a[1], static_cast<int>(n));
             } else if (a[2] == "float") {
-                double d;
-                if (!ParseDouble(a[3], d)) return "'" + a[3] + "' is not a number";
+                double d = 0;
+                ParseDouble(a[3], d);
                 Prefs::SetFloat(a[1], static_cast<float>(d));
             } else {
                 Prefs::SetString(a[1], a[3]);
@@ -366,16 +407,13 @@ public:
         }
         if (v == "clock") {
             if (a[1] == "advance") {
-                double sec;
-                if (!ParseDouble(a[2], sec)) return "'" + a[2] + "' is not a number of seconds";
+                double sec = 0;
+                ParseDouble(a[2], sec);
                 LocalClock::Advance(sec);
                 return "";
             }
             DateTime dt;
-            char tail = 0;
-            if (std::sscanf(a[2].c_str(), "%d-%d-%dT%d:%d:%d%c", &dt.year, &dt.month, &dt.day, &dt.hour, &dt.minute,
-                            &dt.second, &tail) != 6 || !dt.Valid())
-                return "'" + a[2] + "' is not a date and time like 2026-12-23T08:00:00";
+            ParseDateTime(a[2], dt);
             LocalClock::Set(dt.ToTimePoint());
             return "";
         }
@@ -384,7 +422,7 @@ public:
             return "";
         }
         if (v == "screenshot") {
-            if (!H().screenshot || !H().screenshot(a[1])) Log::Line(file + ": screenshot " + a[1] + ": no rendered frame in this run");
+            if (!H().screenshot || !H().screenshot(a[1])) Log::Line(file + ": screenshot " + Excerpt(a[1]) + ": no rendered frame in this run");
             return "";
         }
         // expect
@@ -476,16 +514,22 @@ Runner*& Current() {
 }  // namespace
 
 bool ScenarioRunner::Start(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be opened";
+    // A folder opens like a file on Linux and reads as nothing: it would run an empty
+    // scenario that "passes".
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = file + (std::filesystem::is_directory(file, ec) ? ": is a folder, not a scenario file" : ": cannot be opened");
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        error = file + ": cannot be read";
+        return false;
+    }
     auto runner = std::make_unique<Runner>();
     runner->file = file;
-    if (!Parse(ss.str(), file, runner->steps, error)) return false;
+    if (!Parse(text, file, runner->steps, error)) return false;
     auto host = std::make_unique<ScriptedHost>();
     runner->host = host.get();
     NativeHost::Use(std::move(host));

@@ -58,6 +58,9 @@ public:
     static bool AddVerb(const std::string& verb, Check check, Perform perform);
     static bool AddCondition(const std::string& name, Check check, Test test);
 
+    // "FILE:LINE: <step>: <what>", with the step and the finding shown as bounded, escaped text.
+    static std::string StepMessage(const std::string& file, const Step& step, const std::string& what);
+
     // Splits a script; false with `error` ("FILE:LINE: ...") on a line that cannot be read.
     static bool Parse(const std::string& text, const std::string& file, std::vector<Step>& steps, std::string& error);
 

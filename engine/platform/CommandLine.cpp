@@ -28,7 +28,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     CommandLine c;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        // Options with a value take it from the next argument or after '='.
+        // Options with a value take it from the next argument or after '=' ("--data-dir=--odd" is
+        // the only way to give a value that starts with "--").
         std::string name = a, inlineValue;
         bool hasInline = false;
         if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -38,7 +39,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         }
         auto value = [&](std::string& out) -> bool {
             if (hasInline) { out = inlineValue; return true; }
-            if (i + 1 >= args.size()) { error = name + " needs a value"; return false; }
+            // The next argument is the value unless it is the next option: "--data-dir --autoplay"
+            // has forgotten the folder, it does not name one called "--autoplay".
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) { error = name + " needs a value"; return false; }
             out = args[++i];
             return true;
         };

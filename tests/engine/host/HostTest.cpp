@@ -106,9 +106,25 @@ TEST(ScenarioParseTest, ReadsQuotedArgumentsAndRefusesBadLines) {
     for (Case c : {Case{"tap", "s.scenario:1: tap: tap <Type>.<field>"}, Case{"fly away", "unknown verb 'fly'"},
                    Case{"set-pref k bool 1", "set-pref <key> int|float|string <value>"},
                    Case{"expect text A.b \"open", "a quoted argument is not closed"},
-                   Case{"host video maybe", "host video success|fail|silent"}}) {
+                   Case{"host video maybe", "host video success|fail|silent"},
+                   Case{"wait-frames 9223372036854775807", ""},
+                   Case{"wait-frames 9223372036854775808", "'9223372036854775808' is not a number of frames"},
+                   Case{"wait-frames -1", "is not a number of frames"},
+                   Case{"wait 1e300", "'1e300' seconds is more than a century"},
+                   Case{"set-pref K int 4294967297", "'4294967297' does not fit an int pref (-2147483648 to 2147483647)"},
+                   Case{"set-pref K int 2147483647", ""},
+                   Case{"set-pref K float 1e300", "'1e300' does not fit a float pref"},
+                   Case{"set-pref K float inf", "'inf' is not a number"},
+                   Case{"clock advance -1e300", "is not a number of seconds"},
+                   Case{"clock set 2026-02-30T08:00:00", "is not a date and time"}}) {
         steps.clear();
-        EXPECT_FALSE(ScenarioRunner::Parse(c.text, "s.scenario", steps, error)) << c.text;
+        error.clear();
+        bool read = ScenarioRunner::Parse(c.text, "s.scenario", steps, error);
+        if (!*c.message) {
+            EXPECT_TRUE(read) << c.text << ": " << error;
+            continue;
+        }
+        EXPECT_FALSE(read) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }
@@ -163,4 +179,16 @@ TEST(ScenarioVerbTest, AddedVerbsAndConditionsRunLikeBuiltIns) {
     }
     Runtime::Reset();
     NativeHost::Use(nullptr);
+}
+
+TEST(ScenarioParseTest, EchoesOddLinesEscapedAndCut) {
+    using namespace std::string_literals;
+    std::vector<ScenarioRunner::Step> steps;
+    std::string error;
+    EXPECT_FALSE(ScenarioRunner::Parse("wait\0 1\x1b[2J\n"s, "s.scenario", steps, error));
+    EXPECT_EQ(error, "s.scenario:1: wait\\x00 1\\x1b[2J: unknown verb 'wait\\x00'");
+    std::string huge = "fly " + std::string(10 * 1024 * 1024, 'x');
+    EXPECT_FALSE(ScenarioRunner::Parse(huge, "s.scenario", steps, error));
+    EXPECT_LT(error.size(), 1000u) << "a 10 MB line is not echoed whole";
+    EXPECT_NE(error.find("... (10485764 bytes)"), std::string::npos) << error.substr(0, 400);
 }

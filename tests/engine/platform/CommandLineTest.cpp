@@ -19,6 +19,10 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(c->lang, "zh");
     EXPECT_EQ(c->seed, 7u);
     EXPECT_EQ(c->scene, "Menu");
+
+    auto odd = CommandLine::Parse({"--data-dir=--odd"}, err);
+    ASSERT_TRUE(odd) << err;
+    EXPECT_EQ(odd->dataDir, "--odd") << "a value given after '=' is taken as written";
 }
 
 TEST(CommandLineTest, RefusesBadLines) {
@@ -33,6 +37,9 @@ TEST(CommandLineTest, RefusesBadLines) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--data-dir="}, "--data-dir needs a non-empty value"},
         {{"menu"}, "unknown option 'menu'"},
+        {{"--data-dir", "--autoplay"}, "--data-dir needs a value"},
+        {{"--script", "--lang", "en"}, "--script needs a value"},
+        {{"--frames", "--headless"}, "--frames needs a value"},
     };
     for (const auto& c : cases) {
         std::string err;
