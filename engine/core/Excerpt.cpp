@@ -1,18 +1,17 @@
 #include "engine/core/Excerpt.h"
 
+#include <algorithm>
+
 namespace eng {
 
 std::string Excerpt(std::string_view text, size_t limit) {
-    size_t keep = text.size();
-    if (keep > limit) {
-        keep = limit;
-        // Back off over UTF-8 continuation bytes so the cut never splits a character.
-        while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
-    }
     std::string out;
-    out.reserve(keep + 24);
-    for (size_t i = 0; i < keep; ++i) {
+    out.reserve(std::min(text.size(), limit) + 24);
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
+        // Cut only where a character starts, once the shown text is full.
+        if (out.size() >= limit && (c & 0xC0) != 0x80) break;
         if (c == '\n') out += "\\n";
         else if (c == '\t') out += "\\t";
         else if (c == '\r') out += "\\r";
@@ -25,7 +24,7 @@ std::string Excerpt(std::string_view text, size_t limit) {
             out += static_cast<char>(c);
         }
     }
-    if (keep < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
     return out;
 }
 

@@ -11,8 +11,9 @@ namespace eng {
 
 inline constexpr size_t kExcerptBytes = 300;
 
-// Bytes below 0x20 and 0x7f become "\n", "\t", "\r" or "\xNN". Text longer than `limit`
-// bytes is cut at a character boundary and ends with "... (N bytes)".
+// Bytes below 0x20 and 0x7f become "\n", "\t", "\r" or "\xNN". Once the shown text holds
+// `limit` bytes it is cut at the next character boundary and ends with "... (N bytes)",
+// N being the length of the whole text.
 std::string Excerpt(std::string_view text, size_t limit = kExcerptBytes);
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/host/NativeHost.h"
 
+#include "engine/core/Excerpt.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -59,11 +60,11 @@ void NativeHost::DeliverDue() {
     for (auto& p : due) {
         GameObject* receiver = GameObject::Find(S().receiver);
         if (!receiver) {
-            Log::Line("native host: no receiver '" + S().receiver + "' for " + p.method);
+            Log::Line("native host: no receiver '" + S().receiver + "' for " + Excerpt(p.method));
             continue;
         }
         if (!receiver->SendMessage(p.method, std::string(p.argument)))
-            Log::Line("native host: the receiver has no method " + p.method);
+            Log::Line("native host: the receiver has no method " + Excerpt(p.method));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Reflect.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Base64.h"
@@ -50,6 +51,7 @@ bool ClientIdeMessage::OnMessage(std::string_view message, const std::any& argum
     const std::string* text = std::any_cast<std::string>(&argument);
     static const std::string empty;
     const std::string& arg = text ? *text : empty;
+    bool tooLong = arg.size() > kMaxMessageBytes;
     using Handler = void (ClientIdeMessage::*)(const std::string&);
     static const std::pair<std::string_view, Handler> table[] = {
         {"callMsg", &ClientIdeMessage::callMsg},
@@ -69,7 +71,11 @@ bool ClientIdeMessage::OnMessage(std::string_view message, const std::any& argum
     };
     for (const auto& [name, fn] : table)
         if (name == message) {
-            (this->*fn)(arg);
+            if (tooLong)
+                Log::Line(std::string(name) + ": the message is " + std::to_string(arg.size()) + " bytes, more than the " +
+                          std::to_string(kMaxMessageBytes) + " a host message may carry; ignored");
+            else
+                (this->*fn)(arg);
             return true;
         }
     return false;
@@ -87,7 +93,7 @@ void ClientIdeMessage::callMsg(const std::string& info) {
 }
 
 void ClientIdeMessage::callFail(const std::string& info) {
-    Log::Line("err：" + info);
+    Log::Line("err：" + eng::Excerpt(info));
     if (Action) {
         auto cb = std::move(Action);
         Action = nullptr;
@@ -113,7 +119,7 @@ std::vector<bool> ClientIdeMessage::StringToBoolList(const std::string& input, c
         else if (t == "false") out.push_back(false);
         else {
             out.push_back(false);
-            Log::Line("无法将字符串 '" + piece + "' 转换为布尔值");
+            Log::Line("无法将字符串 '" + eng::Excerpt(piece) + "' 转换为布尔值");
         }
         if (end == std::string::npos) break;
         start = end + 1;
@@ -125,11 +131,13 @@ void ClientIdeMessage::callChannel(const std::string& info) {
     if (info.empty()) {
         Log::Line("使用默认参数");
     } else {
-        Json j = Json::parse(info, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            Log::Line("callChannel: the channel information is not a JSON object; ignored");
+        std::string why = "not an object";
+        auto parsed = eng::ParseBoundedJson(info, kHostJson, why);
+        if (!parsed || !parsed->is_object()) {
+            Log::Line("callChannel: the channel information is not a JSON object (" + why + "); ignored");
             return;
         }
+        Json& j = *parsed;
         // Fields are set in this order, and a bad value stops the message where it is.
         auto boolField = [&](const char* key, bool& field) {
             if (!j.contains(key)) { field = false; return true; }
@@ -145,7 +153,7 @@ void ClientIdeMessage::callChannel(const std::string& info) {
         } else {
             auto c = j["channelName"].is_string() ? ParseChannel(j["channelName"].get<std::string>()) : std::nullopt;
             if (!c) {
-                Log::Line("callChannel: unknown channel " + j["channelName"].dump() + "; the rest is ignored");
+                Log::Line("callChannel: unknown channel " + eng::Excerpt(j["channelName"].dump()) + "; the rest is ignored");
                 return;
             }
             initChannel = *c;
@@ -167,7 +175,7 @@ void ClientIdeMessage::callChannel(const std::string& info) {
         } else {
             auto p = j["platform"].is_string() ? ParsePlatform(j["platform"].get<std::string>()) : std::nullopt;
             if (!p) {
-                Log::Line("callChannel: unknown platform " + j["platform"].dump() + "; the rest is ignored");
+                Log::Line("callChannel: unknown platform " + eng::Excerpt(j["platform"].dump()) + "; the rest is ignored");
                 return;
             }
             platform = *p;
@@ -221,7 +229,7 @@ void ClientIdeMessage::callImgArr(const std::string& imgStr) {
     bool numeric = !number.empty() && number.size() < 9 &&
                    std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); });
     if (!numeric) {
-        Log::Line("callImgArr: picture number '" + number + "' is not a number; ignored");
+        Log::Line("callImgArr: picture number '" + eng::Excerpt(number) + "' is not a number; ignored");
         return;
     }
     n = std::stoi(number);
@@ -264,10 +272,14 @@ void ClientIdeMessage::callAbPath(const std::string& paths) {
     if (!ActionAb) return;
     // The host sends the paths as a JSON list of texts, or joined by commas.
     std::vector<std::string> list;
-    Json j = Json::parse(paths, nullptr, false);
-    if (!j.is_discarded() && j.is_array()) {
-        for (const auto& p : j)
+    std::string why;
+    auto j = eng::ParseBoundedJson(paths, kHostJson, why);
+    if (j && j->is_array()) {
+        for (const auto& p : *j)
             if (p.is_string()) list.push_back(p.get<std::string>());
+    } else if (!j && !paths.empty() && paths.front() == '[') {
+        Log::Line("callAbPath: the list of paths is " + why + "; ignored");
+        return;
     } else if (!paths.empty()) {
         size_t start = 0;
         while (true) {
@@ -295,7 +307,7 @@ void ClientIdeMessage::callAcceptOperate(const std::string& type) {
 void ClientIdeMessage::callNaviteData(const std::string& ad) {
     Log::Line("接受到调用命令================>");
     std::string error;
-    auto data = OvlNaviteAdData::FromJson(ad, error);
+    auto data = OvlNaviteAdData::FromJson(ad, kHostJson, error);
     if (!data) {
         Log::Line("callNaviteData: " + error + "; ignored");
         return;
@@ -316,7 +328,7 @@ void ClientIdeMessage::hideNavite(const std::string&) {
 void ClientIdeMessage::callIconNaviteData(const std::string& ad) {
     Log::Line("接受到调用命令================>");
     std::string error;
-    auto data = OvlNaviteAdData::FromJson(ad, error);
+    auto data = OvlNaviteAdData::FromJson(ad, kHostJson, error);
     if (!data) {
         Log::Line("callIconNaviteData: " + error + "; ignored");
         return;

@@ -3,11 +3,14 @@
 // ClientIdeSystem (oldest first per kind), keeps the last channel information, decodes
 // pictures sent as Base64 and forwards advert and privacy events to their views.
 // A malformed message stops at its failing step; the next one is handled normally.
+// Messages come from outside the game: each is bounded in size, JSON bodies also in depth,
+// and what the log shows of them is cut short (eng::Excerpt).
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/content/BoundedJson.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -16,6 +19,12 @@
 class ClientIdeMessage : public eng::Component {
 public:
     inline static eng::Handle<ClientIdeMessage> Instance;
+
+    // The largest message handled: pictures arrive as Base64 text (a full-screen JPEG is a
+    // few hundred KB). Longer messages are logged and ignored.
+    static constexpr size_t kMaxMessageBytes = 4 * 1024 * 1024;
+    // Channel and advert records are a few KB, three or four levels deep.
+    static constexpr eng::JsonLimits kHostJson{256 * 1024, 32};
 
     VideoCallback Action;
     std::deque<PictureCallback> ActionIMG;

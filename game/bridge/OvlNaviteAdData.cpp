@@ -28,12 +28,15 @@ bool Take(const Json& j, const char* key, T& out, std::string& error) {
 }
 }  // namespace
 
-std::optional<OvlNaviteAdData> OvlNaviteAdData::FromJson(const std::string& text, std::string& error) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "the advert data is not a JSON object";
+std::optional<OvlNaviteAdData> OvlNaviteAdData::FromJson(const std::string& text, const eng::JsonLimits& limits,
+                                                         std::string& error) {
+    std::string why = "not an object";
+    auto parsed = eng::ParseBoundedJson(text, limits, why);
+    if (!parsed || !parsed->is_object()) {
+        error = "the advert data is not a JSON object (" + why + ")";
         return std::nullopt;
     }
+    const Json& j = *parsed;
     OvlNaviteAdData d;
     if (!Take(j, "code", d.code, error)) return std::nullopt;
     if (j.contains("adList") && !j["adList"].is_null()) {

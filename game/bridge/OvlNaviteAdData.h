@@ -1,6 +1,8 @@
 #pragma once
 // Native advert records as the host sends them (JSON keys equal the field names).
 #include <optional>
+
+#include "engine/content/BoundedJson.h"
 #include <string>
 #include <vector>
 
@@ -31,5 +33,5 @@ struct OvlNaviteAdData {
 
     // Absent keys keep their defaults; a key of the wrong JSON type, or text that is not
     // JSON, is refused with `error` set.
-    static std::optional<OvlNaviteAdData> FromJson(const std::string& text, std::string& error);
+    static std::optional<OvlNaviteAdData> FromJson(const std::string& text, const eng::JsonLimits& limits, std::string& error);
 };

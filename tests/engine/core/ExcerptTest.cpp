@@ -14,6 +14,7 @@ TEST(ExcerptTest, EscapesControlBytesAndCutsLongText) {
     std::string huge(10 * 1024 * 1024, 'x');
     std::string cut = Excerpt(huge);
     EXPECT_EQ(cut, std::string(eng::kExcerptBytes, 'x') + "... (10485760 bytes)");
-    // A cut inside a character backs off to its first byte.
-    EXPECT_EQ(Excerpt("ab\xe4\xb8\xad", 3), "ab... (5 bytes)");
+    // A cut never splits a character, and escapes count towards the limit.
+    EXPECT_EQ(Excerpt("ab\xe4\xb8\xad\xe6\x96\x87", 3), "ab\xe4\xb8\xad... (8 bytes)");
+    EXPECT_EQ(Excerpt(std::string(1000, '\0'), 8), "\\x00\\x00... (1000 bytes)");
 }

@@ -192,3 +192,54 @@ TEST_F(BridgeTest, RandomAndTruncatedBodiesNeverCrash) {
     }
     SUCCEED();
 }
+
+// Bodies an attacker on the host side could send: nested far deeper than any record, or
+// far longer. None may crash the game (the JSON library recurses once a level when it dumps
+// or copies a value), and the log shows only a short piece of each.
+TEST_F(BridgeTest, DeepAndOversizedBodiesAreRefusedWithShortLogLines) {
+    const char* messages[] = {"callMsg", "callFail", "callChannel", "callImgArr", "callYSVal", "callAbPath",
+                              "abMask", "callAcceptOperate", "callNaviteData", "hideNavite",
+                              "callIconNaviteData", "IconSetActive", "hideIconNavite", "callSHowPP"};
+    constexpr int kLevels = 80000;
+    auto nest = [](const std::string& open, const std::string& close) {
+        std::string s;
+        s.reserve((open.size() + close.size()) * kLevels + 2);
+        for (int i = 0; i < kLevels; ++i) s += open;
+        s += "1";
+        for (int i = 0; i < kLevels; ++i) s += close;
+        return s;
+    };
+    const std::string deepList = nest("[", "]");
+    const std::string bodies[] = {
+        deepList,
+        nest("{\"a\":", "}"),
+        R"({"channelName":)" + deepList + "}",
+        R"({"channelName":"oppo","platform":)" + deepList + "}",
+        R"({"adList":[{"adId":)" + deepList + "}]}",
+        R"({"channelName":"oppo","mail":")" + std::string(1024 * 1024, 'm') + R"("})",
+        std::string(1024 * 1024, '\x1b'),
+        std::string(ClientIdeMessage::kMaxMessageBytes + 1, 'x'),
+    };
+    for (const auto& body : bodies) {
+        ClientIdeSystem::Control(ClientIde::ChannelInfo, ChannelCallback([](const ChannelObj&) {}));
+        for (const char* m : messages) receiver->OnMessage(m, std::string(body));
+        for (const auto& line : Log::Lines()) {
+            EXPECT_LT(line.size(), 1000u) << line.substr(0, 200);
+            EXPECT_EQ(line.find('\x1b'), std::string::npos) << "raw control bytes never reach the log";
+        }
+        Log::Clear();
+    }
+    EXPECT_EQ(receiver->initChannel, Channel::Null) << "a refused record sets no field";
+
+    receiver->callChannel(R"({"channelName":)" + deepList + "}");
+    EXPECT_TRUE(Log::Contains("nested deeper than 32 levels")) << (Log::Lines().empty() ? "" : Log::Lines().back());
+    receiver->OnMessage("callYSVal", std::string(ClientIdeMessage::kMaxMessageBytes + 1, 'x'));
+    EXPECT_TRUE(Log::Contains("callYSVal: the message is 4194305 bytes, more than the 4194304 a host message may carry"));
+
+    int served = 0;
+    ClientIdeSystem::Control(ClientIde::ChannelInfo, ChannelCallback([&](const ChannelObj&) { ++served; }));
+    receiver->ActionCh.erase(receiver->ActionCh.begin(), receiver->ActionCh.end() - 1);
+    receiver->callChannel(R"({"channelName":"vivo","safeSize":12})");
+    EXPECT_EQ(served, 1) << "a real record is still read after the attack";
+    EXPECT_EQ(receiver->safeSize, 12);
+}
