@@ -9,9 +9,15 @@ using namespace eng;
 
 namespace {
 class Empty : public Component {
+public:
+    Empty() { SetPhases(Phase::Update); }
+
 protected:
     void Update() override {}
 };
+
+// A component that takes part in no frame phase (most components: data, widgets, bodies).
+class Idle : public Component {};
 
 class Ticker : public Component {
 public:
@@ -31,7 +37,24 @@ void BM_FrameWithEmptyUpdates(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     Runtime::Reset();
 }
-BENCHMARK(BM_FrameWithEmptyUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithEmptyUpdates)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// 10,000 components of which 1,000 update: 1,000 objects, each with one updating component
+// and nine idle ones. The idle ones should cost nothing beside BM_FrameWithEmptyUpdates/1000.
+void BM_FrameMostComponentsIdle(benchmark::State& state) {
+    Log::SetEcho(false);
+    Runtime::Reset();
+    for (int i = 0; i < 1000; ++i) {
+        auto* go = GameObject::Create("e");
+        go->AddComponent<Empty>();
+        for (int j = 0; j < 9; ++j) go->AddComponent<Idle>();
+    }
+    Runtime::Get().Step(1.0f / 60.0f);  // Start calls
+    for (auto _ : state) Runtime::Get().Step(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * 1000);
+    Runtime::Reset();
+}
+BENCHMARK(BM_FrameMostComponentsIdle)->Unit(benchmark::kMicrosecond);
 
 // One frame in which N routines each resume once.
 void BM_ResumeRoutines(benchmark::State& state) {

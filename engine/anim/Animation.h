@@ -40,7 +40,6 @@ public:
     std::function<void(const AnimationEvent&)> onEvent;
 
     static void Reflect(TypeBuilder<Animation>& t);
-    bool WantsUpdates() const override { return false; }
 
     // ---- playback; unknown names are logged once and ignored
     bool Play();                            // the default clip (or the first one)

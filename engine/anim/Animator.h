@@ -47,7 +47,6 @@ public:
     std::function<void(const AnimationEvent&)> onEvent;  // besides the message to the object
 
     static void Reflect(TypeBuilder<Animator>& t);
-    bool WantsUpdates() const override { return false; }
 
     // Uses a controller built in code (linked here when it is not yet).
     void SetController(std::shared_ptr<const AnimatorController> c);

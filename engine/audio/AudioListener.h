@@ -21,7 +21,6 @@ public:
     // The listener in charge, or null.
     static AudioListener* current();
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(TypeBuilder<AudioListener>&) {}
 
 protected:

@@ -46,7 +46,6 @@ public:
     float time() const;
     void SetTime(float seconds);
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(TypeBuilder<AudioSource>& t);
 
     // ---- for the audio system

@@ -5,7 +5,8 @@
 //   Awake      once, when the object is first active in the hierarchy (at creation if active)
 //   OnEnable   each time the component becomes enabled while its object is active
 //   Start      once, before the component's first FixedUpdate/Update, only while active and enabled
-//   FixedUpdate, Update, LateUpdate   per fixed step / per frame while active and enabled
+//   FixedUpdate, Update, LateUpdate   per fixed step / per frame while active and enabled,
+//              each only when the component has declared that phase (SetPhases)
 //   OnDisable  each time it stops being enabled and active (also before destruction)
 //   OnDestroy  once, when it is destroyed (only if Awake ran)
 // Physics callbacks arrive after each physics step for enabled and disabled components alike.
@@ -80,9 +81,10 @@ protected:
 
     // Declares the phases this component's FixedUpdate / Update / LateUpdate run in. Call it
     // from the constructor; a running component may switch a phase off and on again (a
-    // sleeping NPC leaves the frame), taking effect from the next walk of that phase.
-    void SetPhases(Phase phases) { phases_ = phases; }
-    void SetPhaseEnabled(Phase phase, bool on) { phases_ = on ? (phases_ | phase) : Phase(uint8_t(phases_) & ~uint8_t(phase)); }
+    // sleeping NPC leaves the frame): it leaves that phase's list at once and a component
+    // joining is called from the next walk of that phase.
+    void SetPhases(Phase phases);
+    void SetPhaseEnabled(Phase phase, bool on);
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -102,16 +104,13 @@ public:
     virtual void OnCollisionStay(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
-    // Whether the runtime calls this component's per-frame hooks at all. Components
-    // that never update (data holders, transforms) say false to keep frames cheap.
-    virtual bool WantsUpdates() const { return true; }
-
 private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool registered_ = false;     // the runtime knows it (its phase lists hold it)
     Phase phases_ = Phase::None;
 };
 

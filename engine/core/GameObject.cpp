@@ -42,6 +42,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     old->parent_ = nullptr;
     old->children_.clear();
     transform_ = t.get();
+    Runtime::Get().UnregisterComponent(old);
     components_[0] = std::move(t);  // deletes the old transform
     Runtime::Get().RegisterComponent(transform_);
     Runtime::Get().ActivateComponent(transform_);
@@ -140,6 +141,16 @@ void Component::SetEnabled(bool value) {
         enabledCalled_ = false;
         OnDisable();
     }
+}
+
+void Component::SetPhases(Phase phases) {
+    const Phase before = phases_;
+    phases_ = phases;
+    if (registered_) Runtime::Get().OnPhasesChanged(this, before);
+}
+
+void Component::SetPhaseEnabled(Phase phase, bool on) {
+    SetPhases(on ? (phases_ | phase) : Phase(uint8_t(phases_) & ~uint8_t(phase)));
 }
 
 bool Component::OnMessage(std::string_view, const std::any&) { return false; }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -55,7 +56,8 @@ struct PendingDestroy {
 
 struct Runtime::Impl {
     std::vector<std::unique_ptr<GameObject>> objects;  // creation order
-    std::vector<Component*> updatables;                // components that want frame hooks
+    // The components of each frame phase (those that declared it), by phase index.
+    ComponentList<Component> phaseLists[3];
     std::vector<Handle<Component>> pendingStart;
     std::vector<RoutineEntry> routines;
     std::vector<PendingDestroy> destroyQueue;
@@ -110,9 +112,27 @@ void Runtime::RemoveSystem(System* system) {
 
 void Runtime::RegisterObject(std::unique_ptr<GameObject> object) { impl_->objects.push_back(std::move(object)); }
 
+namespace {
+constexpr Phase kFramePhases[3] = {Phase::FixedUpdate, Phase::Update, Phase::LateUpdate};
+}  // namespace
+
 void Runtime::RegisterComponent(Component* c) {
-    if (c->WantsUpdates()) impl_->updatables.push_back(c);
+    c->registered_ = true;
+    OnPhasesChanged(c, Phase::None);
     impl_->pendingStart.emplace_back(c);
+}
+
+void Runtime::UnregisterComponent(Component* c) {
+    for (auto& list : impl_->phaseLists) list.Remove(c);
+    c->registered_ = false;
+}
+
+void Runtime::OnPhasesChanged(Component* c, Phase before) {
+    for (int i = 0; i < 3; ++i) {
+        const bool was = HasPhase(before, kFramePhases[i]), now = HasPhase(c->phases_, kFramePhases[i]);
+        if (now && !was) impl_->phaseLists[i].Add(c);
+        if (was && !now) impl_->phaseLists[i].Remove(c);
+    }
 }
 
 void Runtime::ActivateComponent(Component* c) {
@@ -220,8 +240,8 @@ void Runtime::DestroyNow(Object* object) {
                 if (c->awoken_) { c->awoken_ = false; c->OnDestroy(); }
         go->transform()->SetParent(nullptr, false);
         std::unordered_set<const GameObject*> doomed(subtree.begin(), subtree.end());
-        for (auto& c : impl.updatables)
-            if (c && doomed.count(c->gameObject())) c = nullptr;
+        for (GameObject* g : subtree)
+            for (auto& c : g->components_) UnregisterComponent(c.get());
         for (auto& slot : impl.objects)
             if (slot && doomed.count(slot.get())) {
                 // Children are owned through this list too; break their links first so the
@@ -243,8 +263,7 @@ void Runtime::DestroyNow(Object* object) {
         StopAllRoutines(c, true);
         if (c->enabledCalled_) { c->enabledCalled_ = false; c->OnDisable(); }
         if (c->awoken_) { c->awoken_ = false; c->OnDestroy(); }
-        for (auto& u : impl.updatables)
-            if (u == c) u = nullptr;
+        UnregisterComponent(c);
         auto& comps = go->components_;
         for (auto it = comps.begin(); it != comps.end(); ++it)
             if (it->get() == c) { comps.erase(it); break; }
@@ -364,14 +383,12 @@ void ForSystems(const std::vector<System*>& systems, Fn&& fn) {
 }
 
 template <class Fn>
-void ForUpdatables(std::vector<Component*>& list, Fn&& fn) {
-    // A stable walk: components added during the walk wait for the next frame, and none
-    // is updated before its Start has run.
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->hasStarted() && !c->IsDestroying() && c->isActiveAndEnabled()) fn(c);
-    }
+void ForPhase(ComponentList<Component>& list, Fn&& fn) {
+    // Components joining during the walk wait for the next one, and none is updated
+    // before its Start has run.
+    list.ForEach([&](Component* c) {
+        if (c->hasStarted() && !c->IsDestroying() && c->isActiveAndEnabled()) fn(c);
+    });
 }
 }  // namespace
 
@@ -422,7 +439,7 @@ void Runtime::Step(float unscaledDeltaTime) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixed = true;
         t.deltaTime = t.fixedDeltaTime;
-        ForUpdatables(impl.updatables, [](Component* c) { c->FixedUpdate(); });
+        ForPhase(impl.phaseLists[0], [](Component* c) { c->FixedUpdate(); });
         ForSystems(impl.systems, [&](System* s) { s->FixedStep(t.fixedDeltaTime); });
         t.inFixed = false;
         t.deltaTime = frameDelta;
@@ -430,7 +447,7 @@ void Runtime::Step(float unscaledDeltaTime) {
     if (t.accumulator < 0) t.accumulator = 0;
 
     runStarts();
-    ForUpdatables(impl.updatables, [](Component* c) { c->Update(); });
+    ForPhase(impl.phaseLists[1], [](Component* c) { c->Update(); });
 
     // Routines: each resumes at most once a frame. Entries are reached by index: a
     // resumed routine may start others (appended, so earlier indices stay put) and
@@ -458,7 +475,7 @@ void Runtime::Step(float unscaledDeltaTime) {
 
     SceneManager::AdvanceAsync();
     ForSystems(impl.systems, [&](System* s) { s->Update(); });
-    ForUpdatables(impl.updatables, [](Component* c) { c->LateUpdate(); });
+    ForPhase(impl.phaseLists[2], [](Component* c) { c->LateUpdate(); });
     ForSystems(impl.systems, [&](System* s) { s->LateUpdate(); });
     ForSystems(impl.systems, [&](System* s) { s->Render(); });
 
@@ -476,8 +493,6 @@ void Runtime::Step(float unscaledDeltaTime) {
         DestroyFinished(impl.routines);
     }
     if (impl.compactNeeded) {
-        auto& u = impl.updatables;
-        u.erase(std::remove(u.begin(), u.end(), nullptr), u.end());
         auto& o = impl.objects;
         o.erase(std::remove(o.begin(), o.end(), nullptr), o.end());
         impl.compactNeeded = false;
@@ -506,7 +521,7 @@ void Runtime::Reset() {
     for (auto& h : roots)
         if (GameObject* go = h.get()) rt.DestroyNow(go);
     impl.objects.clear();
-    impl.updatables.clear();
+    for (auto& list : impl.phaseLists) list.Clear();
     impl.pendingStart.clear();
     impl.destroyQueue.clear();
     impl.deferredActivation.clear();

@@ -5,13 +5,13 @@
 //   1. systems' BeginFrame (input is polled here)
 //   2. pending Start calls
 //   3. fixed steps: while the accumulator of scaled time holds a fixed step:
-//        FixedUpdate on every component, then systems' FixedStep (physics steps and
+//        FixedUpdate on the components of that phase, then systems' FixedStep (physics steps and
 //        sends trigger/collision callbacks); time scale 0 runs no fixed steps
 //   4. pending Start calls (objects made during the fixed steps)
-//   5. Update on every component
+//   5. Update on the components of that phase
 //   6. routines resume
 //   7. systems' Update (tweens, animation, navigation agents)
-//   8. LateUpdate on every component, then systems' LateUpdate
+//   8. LateUpdate on the components of that phase, then systems' LateUpdate
 //   9. systems' Render
 //  10. the destruction queue: objects destroyed this frame are deleted, handles go null
 //  11. a requested scene load happens, then systems' EndFrame
@@ -28,6 +28,7 @@
 namespace eng {
 
 class Component;
+enum class Phase : uint8_t;
 class GameObject;
 class Object;
 
@@ -81,6 +82,8 @@ public:
     // ---- used by the object model (not by game code)
     void RegisterObject(std::unique_ptr<GameObject> object);
     void RegisterComponent(Component* component);
+    void UnregisterComponent(Component* component);        // about to be deleted
+    void OnPhasesChanged(Component* component, Phase before);
     void ActivateComponent(Component* component);          // Awake / OnEnable as state allows
     void OnObjectActivated(GameObject* object);            // object became active in hierarchy
     void OnObjectDeactivated(GameObject* object);          // object stopped being active

@@ -15,7 +15,6 @@ class Transform : public Component {
 public:
     Transform() = default;
     ~Transform() override;
-    bool WantsUpdates() const override { return false; }
 
     // ---- hierarchy
     Transform* parent() const { return parent_; }

@@ -16,7 +16,6 @@ public:
     static void Reflect(TypeBuilder<ClickCounter>& t) {
         t.Field("label", &ClickCounter::label).Field("format", &ClickCounter::format);
     }
-    bool WantsUpdates() const override { return false; }
 
 protected:
     void Start() override;

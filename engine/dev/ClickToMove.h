@@ -8,6 +8,7 @@ namespace eng {
 
 class ClickToMove : public Component {
 public:
+    ClickToMove() { SetPhases(Phase::Update); }
     Vector3 goal;
     bool hasGoal = false;
     static void Reflect(TypeBuilder<ClickToMove>& t) {
@@ -26,7 +27,6 @@ public:
     static void Reflect(TypeBuilder<TriggerTint>& t) { t.Field("insideColor", &TriggerTint::insideColor); }
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerExit(Collider* other) override;
-    bool WantsUpdates() const override { return false; }
     int inside() const { return inside_; }
 
 protected:

@@ -11,6 +11,7 @@ namespace eng {
 
 class HostOverlay : public Component {
 public:
+    HostOverlay() { SetPhases(Phase::LateUpdate); }
     Handle<GameObject> videoView;
     Handle<Text> countdown;
     Handle<Button> closeBtn;

@@ -58,7 +58,6 @@ public:
     bool Warp(Vector3 position);
     void ResetPath();
 
-    bool WantsUpdates() const override { return false; }
 
 protected:
     void OnEnable() override;

@@ -17,6 +17,7 @@ namespace eng {
 
 class WaypointFollower : public Component {
 public:
+    WaypointFollower() { SetPhases(Phase::Update); }
     std::vector<Handle<Transform>> waypoints;
     std::vector<Vector3> points;
     float speed = 8.0f;          // m/s along the route

@@ -41,7 +41,6 @@ public:
     enum class ShapeType { Box, Sphere, Capsule, Mesh };
 
     ~Collider() override;
-    bool WantsUpdates() const override { return false; }
     virtual ShapeType shapeType() const = 0;
 
     // Triggers report overlaps (OnTrigger*) and never push anything.

@@ -55,7 +55,6 @@ enum class CollisionDetectionMode {
 class Rigidbody : public Component {
 public:
     ~Rigidbody() override;
-    bool WantsUpdates() const override { return false; }
 
     // ---- settings
     float mass() const { return mass_; }

@@ -35,7 +35,6 @@ public:
     float orthographicSize = 5.0f;  // half the view's height in world units
 
     static void Reflect(TypeBuilder<Camera>& t);
-    bool WantsUpdates() const override { return false; }
 
     // The enabled camera tagged "MainCamera"; when none is tagged, the enabled camera
     // drawn first. Null when there is no enabled camera at all.

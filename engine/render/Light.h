@@ -20,7 +20,6 @@ public:
     float intensity = 1.0f;
 
     static void Reflect(TypeBuilder<Light>& t);
-    bool WantsUpdates() const override { return false; }
 
     // The light the renderer uses this frame, or null.
     static Light* Sun();

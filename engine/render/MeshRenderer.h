@@ -27,7 +27,6 @@ public:
     bool unlit = false;
 
     static void Reflect(TypeBuilder<MeshRenderer>& t);
-    bool WantsUpdates() const override { return false; }
 
     // A mesh of the game's own; null goes back to the primitive. Editing the mesh later
     // is fine: the renderer notices its version change.

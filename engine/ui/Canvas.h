@@ -37,7 +37,6 @@ public:
     // frame; call it after changing the screen size to see the result at once).
     void Layout(Vector2 screenSize);
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(TypeBuilder<Canvas>& t);
 
 protected:

@@ -16,7 +16,6 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;  // start afresh here instead of inheriting
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(TypeBuilder<CanvasGroup>& t);
 };
 

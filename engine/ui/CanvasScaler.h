@@ -27,7 +27,6 @@ public:
     // Canvas units → screen pixels for a screen of this size.
     float ComputeScaleFactor(Vector2 screenSize) const;
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(TypeBuilder<CanvasScaler>& t);
 };
 

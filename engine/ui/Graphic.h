@@ -45,7 +45,6 @@ public:
     // Text may run past its rect, so it is never culled by the rect's bounds.
     virtual bool DrawsOutsideRect() const { return false; }
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(TypeBuilder<Graphic>& t);
 
 protected:

@@ -38,7 +38,6 @@ public:
     void OnDrag(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(TypeBuilder<Joystick>& t);
 
 protected:

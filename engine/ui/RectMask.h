@@ -9,7 +9,6 @@ template <class C> class TypeBuilder;
 
 class RectMask : public Component {
 public:
-    bool WantsUpdates() const override { return false; }
     static void Reflect(TypeBuilder<RectMask>&) {}
 };
 

@@ -21,6 +21,7 @@ ENG_UI_ENUM_FIELD(MovementType, "Unrestricted", "Clamped");
 
 class ScrollRect : public Component, public PointerHandler {
 public:
+    ScrollRect() { SetPhases(Phase::LateUpdate); }
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;
     bool horizontal = true;

@@ -46,7 +46,6 @@ public:
     void OnPointerDown(const PointerEventData&) override { ++down_; }
     void OnPointerUp(const PointerEventData&) override { down_ = down_ > 0 ? down_ - 1 : 0; }
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(TypeBuilder<Selectable>& t);
 
 protected:

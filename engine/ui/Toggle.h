@@ -42,7 +42,6 @@ public:
     // Turns every other toggle of the group off (Toggle calls this when it turns on).
     void NotifyToggleOn(Toggle* toggle, bool sendCallback = true);
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(TypeBuilder<ToggleGroup>& t);
 };
 

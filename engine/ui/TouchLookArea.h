@@ -35,7 +35,6 @@ public:
     // Every enabled look area's Flush.
     static void FlushAll();
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(TypeBuilder<TouchLookArea>& t);
 
 protected:

@@ -21,7 +21,6 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(TypeBuilder<VirtualButton>& t);
 
 protected:

@@ -11,7 +11,6 @@ public:
 
     void showNativeAD(const OvlNaviteAdData& ad);
     void Close();
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<ADCanvasInfo>& t) { t.Field("View", &ADCanvasInfo::View); }
 };
 
@@ -24,6 +23,5 @@ public:
     void showNativeAD(const OvlNaviteAdData& ad);
     void setIconShow(bool show);
     void Close();
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<ADCanvasIconInfo>& t) { t.Field("View", &ADCanvasIconInfo::View); }
 };

@@ -66,7 +66,6 @@ public:
     inline static std::function<void(const std::string&)> operateHandler;
 
     bool OnMessage(std::string_view message, const std::any& argument) override;
-    bool WantsUpdates() const override { return false; }
 
     static void Reflect(eng::TypeBuilder<ClientIdeMessage>& t);
 

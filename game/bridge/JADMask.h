@@ -9,7 +9,6 @@ public:
     void Show() {
         if (View) View->SetActive(true);
     }
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<JADMask>& t) { t.Field("View", &JADMask::View); }
 
 protected:

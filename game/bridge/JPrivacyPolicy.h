@@ -19,7 +19,6 @@ public:
 
 protected:
     void Start() override;
-    bool WantsUpdates() const override { return false; }
 };
 
 class JPPDetails : public eng::Component {
@@ -35,5 +34,4 @@ public:
         t.Field("contetText", &JPPDetails::contetText).Field("View", &JPPDetails::View);
         t.Field("scrollView", &JPPDetails::scrollView);
     }
-    bool WantsUpdates() const override { return false; }
 };

@@ -33,7 +33,6 @@ public:
     static int PickByWeight(const std::vector<int>& rate, int r);
     eng::Routine Move(int pick);
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<goLuckyDraw>& t);
 
 protected:

@@ -22,7 +22,6 @@ public:
     void InitItem();
     void UpdateState(int newState);
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<GirdItem>& t);
 };
 
@@ -38,7 +37,6 @@ public:
     void InitItem();
     void ShowImg();
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<GirdImg>& t);
 };
 

@@ -26,7 +26,6 @@ public:
     int state = 0;  // 1 owned, anything else not owned (as last read)
     float Damage = 0, Accuracy = 0, FireRate = 0, Portablity = 0, Bullets = 0;
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<GunsItem>& t);
 };
 

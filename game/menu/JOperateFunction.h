@@ -14,7 +14,6 @@ public:
 
     void AcceptOperate(const std::string& type);
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<JOperateFunction>& t) {
         t.Field("LBR", &JOperateFunction::LBR).Field("RP", &JOperateFunction::RP);
     }
@@ -30,7 +29,6 @@ private:
 // Start of the random props event: opens FDPanel.
 class FDScene : public eng::Component {
 public:
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<FDScene>&) {}
 
 protected:
@@ -40,7 +38,6 @@ protected:
 // Start of the lucky bag rain event: opens FDYPanel.
 class FDYScene : public eng::Component {
 public:
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<FDYScene>&) {}
 
 protected:

@@ -12,6 +12,7 @@
 
 class MainPanel : public BasePanel {
 public:
+    MainPanel() { SetPhases(eng::Phase::Update); }
     eng::Handle<eng::Text> coins;
     eng::Handle<eng::Text> brawns;
     eng::Handle<eng::Text> brawnsTime;

@@ -13,6 +13,7 @@
 
 class SelectionCarousel : public eng::Component {
 public:
+    SelectionCarousel() { SetPhases(eng::Phase::Update); }
     std::vector<eng::Handle<eng::GameObject>> properties;  // same order as the models
     eng::Handle<eng::Component> cameraAnim;                // the camera's Animation; the code never plays it
     eng::Handle<eng::GameObject> playButton, buyButton;

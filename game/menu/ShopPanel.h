@@ -25,7 +25,6 @@ public:
 
     void UpdateState(int newState);
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<ShopItem>& t);
 
 protected:

@@ -12,7 +12,6 @@ public:
 
     void Press();
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<SoundSwitchButton>& t) {
         t.Field("open", &SoundSwitchButton::open).Field("other", &SoundSwitchButton::other);
     }

@@ -19,7 +19,6 @@ public:
 
     void UpdateState(int newState);
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<UnlockSkinItem>& t);
 
 protected:

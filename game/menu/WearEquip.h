@@ -12,7 +12,6 @@ public:
 
     void Init();
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<WearEquip>& t) { t.Field("wears", &WearEquip::wears); }
 
 protected:

@@ -6,7 +6,6 @@
 class GameScene : public eng::Component {
 public:
     static void Reflect(eng::TypeBuilder<GameScene>&) {}
-    bool WantsUpdates() const override { return false; }
 
 protected:
     void Awake() override;

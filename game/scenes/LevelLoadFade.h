@@ -20,7 +20,6 @@ public:
     // fadeIn true reveals the screen from `color`, false covers it with `color`.
     void FadeAndLoadLevel(eng::Color color, float fadeLength, bool fadeIn);
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<LevelLoadFade>& t) {
         t.Field("LevelLoadFadeobj", &LevelLoadFade::LevelLoadFadeobj).Field("fadeImage", &LevelLoadFade::fadeImage);
     }

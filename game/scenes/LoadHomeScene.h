@@ -6,7 +6,6 @@
 class LoadHomeScene : public eng::Component {
 public:
     static void Reflect(eng::TypeBuilder<LoadHomeScene>&) {}
-    bool WantsUpdates() const override { return false; }
 
 protected:
     void Start() override;

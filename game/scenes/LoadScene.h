@@ -7,7 +7,6 @@
 class LoadScene : public eng::Component {
 public:
     static void Reflect(eng::TypeBuilder<LoadScene>&) {}
-    bool WantsUpdates() const override { return false; }
 
 protected:
     void Start() override;

@@ -6,7 +6,6 @@
 class MenuScene : public eng::Component {
 public:
     static void Reflect(eng::TypeBuilder<MenuScene>&) {}
-    bool WantsUpdates() const override { return false; }
 
 protected:
     void Start() override;

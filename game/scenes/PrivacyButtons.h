@@ -12,7 +12,6 @@ public:
     eng::Handle<JPPDetails> details;
     eng::Handle<eng::Button> agreeBtn, refuseBtn, policyBtn, detailsBtn, detailsCloseBtn;
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<PrivacyButtons>& t);
 
 protected:

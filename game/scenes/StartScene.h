@@ -6,7 +6,6 @@
 class StartScene : public eng::Component {
 public:
     static void Reflect(eng::TypeBuilder<StartScene>&) {}
-    bool WantsUpdates() const override { return false; }
 
 protected:
     void Start() override;

@@ -7,7 +7,6 @@
 
 class Constants : public eng::Component {
 public:
-    bool WantsUpdates() const override { return false; }
 
     inline static int level = 7;  // 0-based level index (level number - 1)
     inline static std::string LastLevelUnLock = "LastLevelUnLock";

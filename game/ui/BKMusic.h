@@ -52,7 +52,6 @@ public:
     void PlayVoice(std::vector<eng::AudioClip*> audioClips);
     void ClaerVoice();
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<BKMusic>& t);
 
     ~BKMusic() override;

@@ -55,7 +55,6 @@ public:
     void OnPointerExit(const eng::PointerEventData&) override;
     void OnPointerDown(const eng::PointerEventData&) override;
     void OnPointerUp(const eng::PointerEventData&) override;
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<ButtonAnime>& t) {
         t.Field("Rate", &ButtonAnime::Rate).Field("btnTime", &ButtonAnime::btnTime);
     }
@@ -71,7 +70,6 @@ private:
 class AdBtnAnime : public eng::Component {
 public:
     float fadeTime = 1.0f;
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<AdBtnAnime>& t) { t.Field("fadeTime", &AdBtnAnime::fadeTime); }
 
 protected:
@@ -83,7 +81,6 @@ class AdaptScreen : public eng::Component {
 public:
     eng::Handle<eng::RectTransform> formTransForm;
     bool IsPortrait = false;
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<AdaptScreen>& t) {
         t.Field("formTransForm", &AdaptScreen::formTransForm).Field("IsPortrait", &AdaptScreen::IsPortrait);
     }

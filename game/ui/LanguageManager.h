@@ -20,7 +20,6 @@ public:
     // Forgets the run's choice (tests start a fresh "run").
     static void ResetForTests();
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<LanguageManager>&) {}
 
 protected:

@@ -24,7 +24,6 @@ public:
 
     void ChangLanguage(Language language);
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<LanguageTextComponent>& t);
 
 protected:
@@ -40,7 +39,6 @@ public:
 
     void ChangLanguage(Language language);
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<LanguageTextMeshComponent>& t);
 
 protected:
@@ -55,6 +53,5 @@ public:
 
     void ChangLanguage(Language language);
 
-    bool WantsUpdates() const override { return false; }
     static void Reflect(eng::TypeBuilder<LanguageImageComponent>& t);
 };

@@ -136,7 +136,6 @@ TEST_F(AnimationTest, TimeScaleZeroFreezesGameTimePlayers) {
 struct EventCounter : Component {
     int ticks = 0;
     std::string argument;
-    bool WantsUpdates() const override { return false; }
     bool OnMessage(std::string_view message, const std::any& arg) override {
         if (message != "Tick") return false;
         ++ticks;

@@ -10,6 +10,7 @@ std::vector<std::string> g_calls;
 
 class Recorder : public Component {
 public:
+    Recorder() { SetPhases(Phase::FixedUpdate | Phase::Update | Phase::LateUpdate); }
     std::string tagName = "r";
     void Awake() override { g_calls.push_back(tagName + ".Awake"); }
     void OnEnable() override { g_calls.push_back(tagName + ".OnEnable"); }
@@ -28,6 +29,7 @@ public:
 
 class Spawner : public Component {
 public:
+    Spawner() { SetPhases(Phase::Update); }
     void Update() override {
         if (spawned) return;
         spawned = true;

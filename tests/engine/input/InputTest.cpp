@@ -87,6 +87,7 @@ TEST_F(InputTest, SimulatedPressIsDownThenUp) {
 
     // From inside a frame: down at once, up in the next frame.
     struct Presser : Component {
+        Presser() { SetPhases(Phase::Update); }
         bool pressed = false, sawDown = false;
         void Update() override {
             if (pressed) return;

@@ -31,7 +31,6 @@ public:
     }
     void OnCollisionStay(const eng::Collision& c) override { events.push_back("CollisionStay " + c.gameObject->name); }
     void OnCollisionExit(const eng::Collision& c) override { events.push_back("CollisionExit " + c.gameObject->name); }
-    bool WantsUpdates() const override { return false; }
 
     int Count(const std::string& e) const {
         int n = 0;

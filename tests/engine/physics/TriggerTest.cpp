@@ -102,7 +102,6 @@ public:
         Destroy(other->gameObject());  // twice is harmless
         if (++kills == 6) Destroy(gameObject());
     }
-    bool WantsUpdates() const override { return false; }
 };
 // On entering a trigger, destroys its own object and the trigger's collider.
 class SelfDestruct : public Component {
@@ -112,7 +111,6 @@ public:
         Destroy(other);
         other->SetEnabled(false);
     }
-    bool WantsUpdates() const override { return false; }
 };
 }  // namespace
 

@@ -26,6 +26,7 @@ namespace {
 
 class Spinner : public Component {
 public:
+    Spinner() { SetPhases(Phase::Update); }
     float degreesPerSecond = 90;
     void Update() override { transform()->Rotate({0, degreesPerSecond * Time::deltaTime(), 0}); }
 };
