@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectMask.h"
@@ -38,6 +39,7 @@ void RegisterUITypes() {
     Types::Register<Joystick>();
     Types::Register<TouchLookArea>();
     Types::Register<VirtualButton>();
+    Types::Register<FocusNavigator>();
     UISystem::Get();  // a game that has UI types draws them
 }
 

@@ -11,6 +11,7 @@
 #include "game/bridge/ClientIdeSystem.h"
 #include "game/menu/BrawnPanel.h"
 #include "game/menu/ButtonSound.h"
+#include "game/menu/ExitPanel.h"
 #include "game/menu/GetCoinsPanel.h"
 #include "game/menu/GirdPanel.h"
 #include "game/menu/GunShopPanel.h"
@@ -149,6 +150,12 @@ void MainPanel::ShowPanel() {
 void MainPanel::HidePanel(std::function<void()> cellBack) {
     gameObject()->SetActive(false);
     BasePanel::HidePanel(std::move(cellBack));
+}
+
+bool MainPanel::Cancel() {
+    if (ExitPanel* exit = UI().GetPanel<ExitPanel>()) exit->ShowPanel();
+    PlayButtonSound();
+    return true;
 }
 
 void MainPanel::ChangeCoins() {

@@ -25,6 +25,8 @@ public:
     void Init() override;
     void ShowPanel() override;
     void HidePanel(std::function<void()> cellBack) override;
+    // Escape / Back on the hub: the exit flow, as the settings' exit button starts it.
+    bool Cancel() override;
 
     void ChangeCoins();
     void ChangeBrawn();

@@ -12,6 +12,8 @@ public:
     void Init() override;
     void ShowPanel() override;
     void HidePanel(std::function<void()> cellBack) override;
+    // The mission keeps its own keys (Escape pauses, Space jumps).
+    bool TakesMenuKeys() const override { return false; }
 
     static void Reflect(eng::TypeBuilder<GamePanel>& t);
 };

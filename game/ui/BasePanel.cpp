@@ -64,6 +64,31 @@ void BasePanel::Start() {
 
 void BasePanel::ShowPanel() { PanelFadeIn(); }
 
+namespace {
+Button* FindShownButton(Transform* t, std::string_view name) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return nullptr;
+    if (go->name == name)
+        if (auto* b = go->GetComponent<Button>(); b && b->IsInteractable()) return b;
+    for (int i = 0; i < t->childCount(); ++i)
+        if (Button* b = FindShownButton(t->GetChild(i), name)) return b;
+    return nullptr;
+}
+}  // namespace
+
+Button* BasePanel::CloseButton() const {
+    for (std::string_view name : {"closeBtn", "CloseBtn", "noBtn", "okBtm", "getBtn"})
+        if (Button* b = FindShownButton(transform(), name)) return b;
+    return nullptr;
+}
+
+bool BasePanel::Cancel() {
+    Button* close = CloseButton();
+    if (!close) return false;
+    close->Press();
+    return true;
+}
+
 void BasePanel::HidePanel(std::function<void()> cellBack) {
     PanelFadeOut();
     hideCellBack = std::move(cellBack);

@@ -8,6 +8,7 @@
 
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -33,6 +34,18 @@ public:
     void PanelFadeIn();
     void PanelFadeOut();
     void ButtonsAnime();
+
+    // Keyboard and gamepad (the canvas's FocusNavigator): whether the menu keys work this
+    // panel while it is on top. A mission HUD answers false and keeps the keys for play.
+    virtual bool TakesMenuKeys() const { return true; }
+    // Escape / Back with this panel on top: what its close button does, pressed as a tap
+    // would (so not while it is hidden or switched off). False when there is nothing to press.
+    virtual bool Cancel();
+    // The button that closes the panel: the first shown one named closeBtn, CloseBtn, noBtn,
+    // okBtm or getBtn, the names the templates give it. Null when none is shown.
+    virtual eng::Button* CloseButton() const;
+    // Between HidePanel and the end of its fade-out.
+    bool Hiding() const { return static_cast<bool>(hideCellBack); }
 
     // The safe-area inset from the channel information (also used by AdaptScreen).
     static void ApplySafeArea(eng::RectTransform* box, bool portrait, int safeSize);

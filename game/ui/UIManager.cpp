@@ -1,5 +1,7 @@
 #include "game/ui/UIManager.h"
 
+#include "engine/ui/FocusNavigator.h"
+
 using namespace eng;
 
 UIManager& UIManager::Storage() {
@@ -26,6 +28,32 @@ void UIManager::EnsureCanvas() {
     }
     DontDestroyOnLoad(canvas);
     canvasTrans = canvas->transform();
+    // Menus without a pointer: the canvas's navigator works the top panel's buttons.
+    if (auto* keys = canvas->GetComponent<FocusNavigator>()) {
+        keys->enabledWhen = [] {
+            BasePanel* top = Storage().TopPanel();
+            return top && top->TakesMenuKeys();
+        };
+        keys->onCancel = [] { Storage().CancelTopPanel(); };
+    }
+}
+
+BasePanel* UIManager::TopPanel() {
+    if (!canvasTrans) return nullptr;
+    for (int i = canvasTrans->childCount() - 1; i >= 0; --i) {
+        GameObject* go = canvasTrans->GetChild(i)->gameObject();
+        if (!go->activeInHierarchy() || go->IsDestroying()) continue;
+        auto* panel = go->GetComponent<BasePanel>();
+        if (!panel || panel->Hiding()) continue;
+        auto it = panelDic.find(TypeNameOf(*panel));
+        if (it != panelDic.end() && it->second.get() == panel) return panel;
+    }
+    return nullptr;
+}
+
+bool UIManager::CancelTopPanel() {
+    BasePanel* top = TopPanel();
+    return top && top->TakesMenuKeys() && top->Cancel();
 }
 
 BasePanel* UIManager::FindPanel(const std::string& key) {

@@ -25,6 +25,12 @@ public:
     BasePanel* FindPanel(const std::string& key);
     // The same without making the root canvas when there is none yet.
     static BasePanel* FindRegistered(const std::string& key);
+    // The panel the player sees on top: the last active registered panel under the canvas
+    // that is not on its way out. Null when there is none.
+    BasePanel* TopPanel();
+    // Escape / Back: the top panel's Cancel, when it takes the menu keys.
+    bool CancelTopPanel();
+
     // ShowPanel / HidePanel by type name, for panels the caller has no header for.
     BasePanel* ShowPanelByName(const std::string& key);
     void HidePanelByName(const std::string& key);

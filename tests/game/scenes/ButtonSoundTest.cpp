@@ -105,3 +105,34 @@ TEST_F(ButtonSoundTest, EveryButtonOfEveryPanelClicks) {
     EXPECT_GT(pressed, 100);
     EXPECT_EQ(silent, "") << "buttons that play no \"Sounds/Button\"";
 }
+
+// Escape / Back on a panel does what its close button does: every panel that shows one
+// is closed by the key, the hub starts the exit flow, and the mission HUD keeps its keys.
+TEST_F(ButtonSoundTest, EscapeClosesEveryPanelAsItsCloseButtonWould) {
+    std::string notClosed;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(PRECINCT_SOURCE_DIR) + "/content/prefabs/UI")) {
+        const std::string name = entry.path().stem();
+        if (entry.path().extension() != ".json" || name == "Canvas") continue;
+        BasePanel* panel = OpenFresh(name);
+        ASSERT_NE(panel, nullptr) << name;
+        Frames(6 * 60);  // delayed close buttons (the lucky bags') have popped in
+        ASSERT_EQ(UIManager::Instance().TopPanel(), panel) << name;
+        const bool hasClose = panel->CloseButton() != nullptr;
+        const bool cancelled = UIManager::Instance().CancelTopPanel();
+        Frames(60);
+        const bool closed = UIManager::FindRegistered(name) == nullptr;
+        SCOPED_TRACE(name);
+        if (name == "MainPanel") {
+            EXPECT_TRUE(cancelled);
+            EXPECT_NE(UIManager::FindRegistered("ExitPanel"), nullptr) << "the hub's Escape is the exit flow";
+        } else if (name == "GamePanel") {
+            EXPECT_FALSE(panel->TakesMenuKeys());
+            EXPECT_FALSE(cancelled) << "the mission keeps Escape for itself";
+        } else if (hasClose) {
+            if (!cancelled || !closed) notClosed += name + "\n";
+        } else {
+            EXPECT_FALSE(cancelled) << "nothing to press";
+        }
+    }
+    EXPECT_EQ(notClosed, "");
+}
