@@ -4,20 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
-#include "engine/dev/DevTypes.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
-#include "engine/host/DesktopHost.h"
-#include "engine/host/HostTypes.h"
 #include "engine/host/ScenarioRunner.h"
 #include "engine/input/DeviceInput.h"
 #include "engine/input/InputSystem.h"
-#include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/SdlApp.h"
@@ -25,49 +19,10 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UITypes.h"
-#include "game/bridge/BridgeTypes.h"
-#include "game/menu/MenuTypes.h"
-#include "game/scenes/SceneTypes.h"
-#include "game/state/StateTypes.h"
-#include "game/ui/GameUITypes.h"
-#include "game/ui/UIManager.h"
+#include "game/Game.h"
 
 namespace {
-
-void RegisterAllTypes() {
-    // Each library lists its component types once; content files find them by name.
-    eng::RegisterRenderTypes();
-    eng::RegisterAudioTypes();
-    eng::RegisterAnimTypes();
-    eng::RegisterPhysicsTypes();
-    eng::RegisterNavTypes();
-    eng::RegisterDevTypes();
-    eng::RegisterUITypes();
-    eng::RegisterHostTypes();
-    RegisterStateTypes();
-    RegisterBridgeTypes();
-    RegisterGameUITypes();
-    RegisterMenuTypes();
-    RegisterSceneTypes();
-}
-
-// What the scenario runner needs from the UI and the game.
-void ConnectScenarioRunner() {
-    eng::ScenarioRunner::SetPanelFinder([](const std::string& type) -> eng::Component* {
-        return UIManager::FindRegistered(type);
-    });
-    eng::ScenarioRunner::SetTapper([](eng::GameObject* go) { return eng::EventSystem::Tap(go); });
-    eng::ScenarioRunner::SetTextReader([](eng::GameObject* go) -> std::optional<std::string> {
-        if (auto* t = go->GetComponentInChildren<eng::Text>(true)) return t->text;
-        return std::nullopt;
-    });
-    eng::ScenarioRunner::SetScreenshotTaker([](const std::string& file) { return eng::Renderer::Get().Screenshot(file); });
-}
 
 // A --scene that names no scene of the build list is refused before the run starts.
 bool SceneKnown(const std::string& name) {
@@ -122,15 +77,10 @@ int main(int argc, char** argv) {
     eng::InputSystem::Get();
     eng::Renderer::Get();
     eng::AudioSystem::Install(cl->headless);
-    RegisterAllTypes();
-    ConnectScenarioRunner();
-    if (!cl->script.empty()) {
-        if (!eng::ScenarioRunner::Start(cl->script, error)) {
-            std::fprintf(stderr, "precinct: %s\n", error.c_str());
-            return 2;
-        }
-    } else {
-        eng::NativeHost::Use(std::make_unique<eng::DesktopHost>());
+    RegisterGame(cl->script.empty() ? GameHost::Desktop : GameHost::Scripted);
+    if (!cl->script.empty() && !eng::ScenarioRunner::Start(cl->script, error)) {
+        std::fprintf(stderr, "precinct: %s\n", error.c_str());
+        return 2;
     }
 
     eng::SceneManager::AddSceneLoaded([](const eng::Scene&) {

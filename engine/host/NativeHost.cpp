@@ -25,7 +25,7 @@ struct HostSystem : System {
 
 struct HostState {
     std::unique_ptr<NativeHost> host = std::make_unique<SilentHost>();
-    std::string receiver = "ClientIdeMessage";
+    std::string receiver;  // named by the game
     HostSystem system;
     bool registered = false;
 };

@@ -30,7 +30,8 @@ public:
     static NativeHost& Current();
     static void Use(std::unique_ptr<NativeHost> host);
 
-    // Name of the object whose components receive the answers.
+    // Name of the object whose components receive the answers (the game names it; none
+    // until then, and answers are logged as undeliverable).
     static void SetReceiverName(std::string name);
     static const std::string& ReceiverName();
 

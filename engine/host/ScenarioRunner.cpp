@@ -20,7 +20,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/host/DesktopHost.h"
+#include "engine/host/NativeHost.h"
 #include "engine/input/Input.h"
 #include "engine/platform/LocalClock.h"
 #include "engine/prefs/Prefs.h"
@@ -77,7 +77,7 @@ bool ParseInt(const std::string& s, long long& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-const std::vector<std::string_view> kVerbs = {"host", "wait", "wait-frames", "wait-until", "tap", "set-pref",
+const std::vector<std::string_view> kVerbs = {"wait", "wait-frames", "wait-until", "tap", "set-pref",
                                               "clock", "key", "screenshot", "expect"};
 const std::vector<std::string_view> kConditions = {"pref", "no-pref", "text", "visible", "hidden", "panel",
                                                    "scene", "timescale", "global", "command", "log"};
@@ -126,14 +126,6 @@ std::string CheckStep(const std::vector<std::string>& a) {
     const std::string& v = a[0];
     if (auto it = A().verbs.find(v); it != A().verbs.end()) return it->second.check(a);
     auto need = [&](size_t n) { return a.size() >= n; };
-    if (v == "host") {
-        if (!need(2)) return "host needs video, channel, image or send";
-        if (a[1] == "video") return a.size() == 3 && (a[2] == "success" || a[2] == "fail" || a[2] == "silent") ? "" : "host video success|fail|silent";
-        if (a[1] == "channel") return need(3) ? "" : "host channel <json>";
-        if (a[1] == "image") return a.size() == 4 ? "" : "host image <n> none|builtin|<png path>";
-        if (a[1] == "send") return need(3) ? "" : "host send <message> <argument>";
-        return "unknown host verb '" + a[1] + "'";
-    }
     if (v == "wait") return a.size() != 2 ? "wait <seconds>" : CheckSeconds(a[1], 0);
     if (v == "wait-frames") {
         long long n;
@@ -201,7 +193,6 @@ bool ScenarioRunner::Parse(const std::string& text, const std::string& file, std
             error = StepMessage(file, s, why);
             return false;
         }
-        s.rest = RestAfterWords(s.text, 2);
         steps.push_back(std::move(s));
     }
     return true;
@@ -276,7 +267,6 @@ public:
     std::string file;
     std::vector<ScenarioRunner::Step> steps;
     size_t next = 0;
-    ScriptedHost* host = nullptr;
     size_t commandCursor = 0;  // expect command searches after the last match
     bool finished = false;
 
@@ -346,15 +336,6 @@ public:
         const auto& a = s.args;
         const std::string& v = a[0];
         if (auto it = A().verbs.find(v); it != A().verbs.end()) return it->second.perform(s);
-        if (v == "host") {
-            if (a[1] == "video") host->video = a[2] == "success" ? ScriptedHost::Video::Success
-                                             : a[2] == "fail"    ? ScriptedHost::Video::Fail
-                                                                 : ScriptedHost::Video::Silent;
-            else if (a[1] == "channel") host->channel = s.rest;
-            else if (a[1] == "image") host->images[a[2]] = a[3];
-            else if (a[1] == "send") host->Answer(a[2], RestAfterWords(s.text, 3));
-            return "";
-        }
         // Numbers and dates were checked when the script was read.
         if (v == "wait") {
             double sec = 0;
@@ -491,7 +472,7 @@ public:
             return same ? "" : "found " + text;
         }
         if (k == "command") {
-            const auto& log = host->commands();
+            const auto& log = NativeHost::Current().commands();
             for (size_t i = commandCursor; i < log.size(); ++i) {
                 if (log[i].method != c[1] || (c.size() == 3 && log[i].parameter != c[2])) continue;
                 if (advanceCommands) commandCursor = i + 1;
@@ -530,9 +511,6 @@ bool ScenarioRunner::Start(const std::string& file, std::string& error) {
     auto runner = std::make_unique<Runner>();
     runner->file = file;
     if (!Parse(text, file, runner->steps, error)) return false;
-    auto host = std::make_unique<ScriptedHost>();
-    runner->host = host.get();
-    NativeHost::Use(std::move(host));
     // Lives for the process: the run ends when the script does. A new script replaces
     // the one before it (tests start several).
     if (Current()) {

@@ -5,10 +5,6 @@
 // and ends the run with exit code 1; a finished script ends it with 0.
 //
 // Verbs:
-//   host video success|fail|silent        how later rewarded videos are answered
-//   host channel <json>                   the answer to later "onChannelInfo"
-//   host image <n> none|builtin|<png>     the answer to "CustomizeImg" n
-//   host send <message> <argument...>     deliver a message now
 //   wait <seconds> | wait-frames <n> | wait-until <condition> [within <seconds>]
 //   tap <Type>.<field>[.<index>]          click the button held in that field
 //   set-pref <key> int|float|string <value>
@@ -17,8 +13,9 @@
 //   expect pref <key> <value> | expect no-pref <key> | expect text <Type>.<field> "<text>"
 //   expect visible|hidden <Type>.<field> | expect panel <Type> open|closed
 //   expect scene <name> | expect timescale <value> | expect global <Class>.<field> <value>
-//   expect command <name> [<parameter>] | expect log "<text>"
-// Each game folder adds verbs and conditions of its own with AddVerb / AddCondition.
+//   expect command <name> [<parameter>]   (sent to the installed host) | expect log "<text>"
+// Each game folder adds verbs and conditions of its own with AddVerb / AddCondition
+// (the game's "host ..." verbs, for one).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,7 +26,6 @@ namespace eng {
 
 class Component;
 class GameObject;
-class ScriptedHost;
 
 class ScenarioRunner {
 public:
@@ -37,7 +33,6 @@ public:
         int line = 0;
         std::string text;               // the line as written, for messages
         std::vector<std::string> args;  // verb first
-        std::string rest;               // raw text after the first two words (host send, host channel)
         // The raw text after the first `words` words, for an argument that runs to the end of the line.
         std::string RestAfter(int words) const;
     };
@@ -64,7 +59,8 @@ public:
     // Splits a script; false with `error` ("FILE:LINE: ...") on a line that cannot be read.
     static bool Parse(const std::string& text, const std::string& file, std::vector<Step>& steps, std::string& error);
 
-    // Loads the file, installs a ScriptedHost and registers the runner with the frame loop.
+    // Loads the file and registers the runner with the frame loop (the host the run
+    // talks to is installed by the game).
     static bool Start(const std::string& file, std::string& error);
     static bool running();
 

@@ -3,6 +3,7 @@
 #include "engine/content/Reflect.h"
 #include "game/bridge/AdViews.h"
 #include "game/bridge/ClientIdeMessage.h"
+#include "game/bridge/HostOverlay.h"
 #include "game/bridge/JADMask.h"
 #include "game/bridge/JPrivacyPolicy.h"
 
@@ -16,4 +17,5 @@ void RegisterBridgeTypes() {
     eng::Types::Register<JADMask>();
     eng::Types::Register<ADCanvasInfo>();
     eng::Types::Register<ADCanvasIconInfo>();
+    eng::Types::Register<HostOverlay>();
 }

@@ -18,6 +18,9 @@
 
 class ClientIdeMessage : public eng::Component {
 public:
+    // The object the host's answers go to (the game names it to the engine's host seam).
+    static constexpr const char* kObjectName = "ClientIdeMessage";
+
     inline static eng::Handle<ClientIdeMessage> Instance;
 
     // The largest message handled: pictures arrive as Base64 text (a full-screen JPEG is a

@@ -35,6 +35,9 @@ public:
     std::string BrawnsTimePPName = "TestBrawnsTime";
     std::string levelSaveName = "TestLevels";
 
+    // Back to a fresh process: nothing read from the store yet, the defaults above (tests).
+    void Reset() { *this = BrawnManager(); }
+
 private:
     BrawnManager() = default;
     // Caches; each holds its not-loaded marker until first read (coins 0, brawns -1,

@@ -24,4 +24,12 @@ public:
     inline static std::string weapon1 = "weapon1";
     inline static std::string weapon2 = "weapon2";
     inline static std::string totalCoins = "totalCoins";
+
+    // The values a fresh process starts with (tests start each case from them).
+    static void Reset() {
+        level = 7;
+        totalTargetPositionsInLevel = activeCounter = killCounter = totalEnemyInWave = killCounterinWave = 0;
+        selectedCharacter = 1;
+        selectedWeapon = 0;
+    }
 };

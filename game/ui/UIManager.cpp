@@ -15,6 +15,11 @@ UIManager& UIManager::Instance() {
     return ui;
 }
 
+void UIManager::Reset() {
+    Storage().panelDic.clear();
+    Storage().canvasTrans = nullptr;
+}
+
 BasePanel* UIManager::FindRegistered(const std::string& key) { return Storage().FindPanel(key); }
 
 void UIManager::EnsureCanvas() {

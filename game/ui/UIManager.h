@@ -34,6 +34,8 @@ public:
     // ShowPanel / HidePanel by type name, for panels the caller has no header for.
     BasePanel* ShowPanelByName(const std::string& key);
     void HidePanelByName(const std::string& key);
+    // Forgets the canvas and every panel without closing them (tests, after the world is gone).
+    static void Reset();
 
 private:
     UIManager() = default;

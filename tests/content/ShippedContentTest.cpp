@@ -5,50 +5,24 @@
 
 #include <filesystem>
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/dev/DevTypes.h"
-#include "engine/host/HostTypes.h"
-#include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UITypes.h"
-#include "game/bridge/BridgeTypes.h"
-#include "game/menu/MenuTypes.h"
-#include "game/scenes/SceneTypes.h"
-#include "game/state/StateTypes.h"
-#include "game/ui/GameUITypes.h"
+#include "game/Game.h"
 
 using namespace eng;
 
 namespace {
 class ShippedContent : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        RegisterRenderTypes();
-        RegisterAudioTypes();
-        RegisterAnimTypes();
-        RegisterPhysicsTypes();
-        RegisterNavTypes();
-        RegisterDevTypes();
-        RegisterUITypes();
-        RegisterHostTypes();
-        RegisterStateTypes();
-        RegisterBridgeTypes();
-        RegisterGameUITypes();
-        RegisterMenuTypes();
-        RegisterSceneTypes();
-    }
+    static void SetUpTestSuite() { RegisterGame(GameHost::None); }
     void SetUp() override {
         Log::SetEcho(false);
-        Runtime::Reset();
+        ResetGame();
         Log::Clear();
     }
-    void TearDown() override { Runtime::Reset(); }
+    void TearDown() override { ResetGame(); }
 
     static std::vector<std::string> Problems() {
         std::vector<std::string> out;

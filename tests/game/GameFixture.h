@@ -1,8 +1,8 @@
 #pragma once
-// The set-up every game test starts from: a fresh runtime with the game's types, the
-// shipped content, an in-memory store the economy also sees as unread, a frozen local
-// clock and culture, the language back to its default, and a host that only records
-// commands (answers are handed to the receiver by the test itself). Fixtures derive from
+// The set-up every game test starts from: a fresh process (ResetGame: an in-memory
+// store the economy also sees as unread, the language back to its default) with the game
+// registered (RegisterGame), the shipped content, a frozen local clock and culture, and
+// a host that only records commands (answers are handed to the receiver by the test itself). Fixtures derive from
 // it and add their own objects after GameFixture::SetUp().
 #include <gtest/gtest.h>
 
@@ -18,14 +18,9 @@
 #include "engine/platform/Culture.h"
 #include "engine/platform/LocalClock.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UITypes.h"
-#include "game/bridge/BridgeTypes.h"
+#include "game/Game.h"
 #include "game/bridge/ClientIdeMessage.h"
-#include "game/menu/MenuTypes.h"
 #include "game/state/BrawnManager.h"
-#include "game/state/StateTypes.h"
-#include "game/ui/GameUITypes.h"
 #include "game/ui/LanguageManager.h"
 
 class GameFixture : public ::testing::Test {
@@ -37,52 +32,21 @@ protected:
 
     void SetUp() override {
         eng::Log::SetEcho(false);
-        eng::Runtime::Reset();
+        ResetGame();
         eng::Log::Clear();
         eng::Resources::SetContentRoot(std::string(PRECINCT_SOURCE_DIR) + "/content");
-        RegisterTypes();
+        RegisterGame(GameHost::None);
         eng::Culture::SetCurrent("en_US");
         eng::LocalClock::Set(Noon().ToTimePoint());
-        ResetStore();
-        LanguageManager::ResetForTests();
         std::unique_ptr<eng::NativeHost> h = MakeHost();
         host = h.get();
         eng::NativeHost::Use(std::move(h));
         receiver = eng::GameObject::Create("ClientIdeMessage")->AddComponent<ClientIdeMessage>();
     }
-    void TearDown() override {
-        eng::Runtime::Reset();
-        eng::NativeHost::Use(nullptr);
-        eng::Prefs::Use(nullptr);
-        eng::LocalClock::UseSystemClock();
-        eng::Culture::ResetToEnvironment();
-        LanguageManager::ResetForTests();
-    }
+    void TearDown() override { ResetGame(); }
 
-    // The types the menus' templates name; a fixture loading whole scenes adds its own.
-    virtual void RegisterTypes() {
-        eng::RegisterRenderTypes();
-        eng::RegisterUITypes();
-        RegisterStateTypes();
-        RegisterBridgeTypes();
-        RegisterGameUITypes();
-        RegisterMenuTypes();
-    }
     // A fixture that wants the host to answer by itself installs another one here.
     virtual std::unique_ptr<eng::NativeHost> MakeHost() { return std::make_unique<RecordingHost>(); }
-
-    // A fresh in-memory store that the economy's caches also see as unread.
-    static void ResetStore() {
-        eng::Prefs::Use(nullptr);
-        BrawnManager& b = BrawnManager::Instance();
-        b.SetCoins(0);
-        b.SetBrawns(-1);
-        b.SetGetBrawnsTime("");
-        b.SetLevels(1);
-        b.tempLevelId = 1;
-        eng::Prefs::DeleteAll();
-        eng::Prefs::Save();
-    }
 
     static eng::DateTime Noon() { return eng::DateTime{2026, 12, 23, 12, 0, 0}; }
 

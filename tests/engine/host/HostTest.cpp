@@ -5,10 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/host/DesktopHost.h"
-#include "engine/host/HostTypes.h"
+#include "engine/host/NativeHost.h"
 #include "engine/host/ScenarioRunner.h"
-#include "engine/ui/UITypes.h"
 
 using namespace eng;
 
@@ -23,90 +21,60 @@ public:
     }
 };
 
-class HostTest : public ::testing::Test {
+// Answers "ping" with "pong" two frames later; everything else is only recorded.
+class EchoHost : public NativeHost {
 protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        Runtime::Reset();
-        RegisterUITypes();
-        RegisterHostTypes();
-        auto h = std::make_unique<DesktopHost>();
-        host = h.get();
-        NativeHost::Use(std::move(h));
-        receiver = GameObject::Create(NativeHost::ReceiverName())->AddComponent<Receiver>();
+    void OnCall(const std::string& method, const std::string& parameter) override {
+        if (method == "ping") Answer("pong", parameter, 2);
     }
-    void TearDown() override {
-        Runtime::Reset();
-        NativeHost::Use(nullptr);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Runtime::Get().Step(1.0f / 60.0f);
-    }
-    DesktopHost* host = nullptr;
-    Receiver* receiver = nullptr;
 };
 }  // namespace
 
-TEST_F(HostTest, AnswersArriveBetweenFramesNotDuringTheCall) {
-    host->Call("onChannelInfo", "");
-    EXPECT_TRUE(receiver->got.empty());
-    Frames(3);
+TEST(NativeHostTest, AnswersReachTheNamedReceiverBetweenFrames) {
+    Log::SetEcho(false);
+    Runtime::Reset();
+    Log::Clear();
+    auto h = std::make_unique<EchoHost>();
+    NativeHost* host = h.get();
+    NativeHost::Use(std::move(h));
+    NativeHost::SetReceiverName("Receiver");
+    auto* receiver = GameObject::Create("Receiver")->AddComponent<Receiver>();
+    host->Call("ping", "1");
+    host->Call("log only", "x");
+    ASSERT_EQ(host->commands().size(), 2u);
+    EXPECT_EQ(host->commands()[1].method, "log only");
+    for (int frame = 1; frame <= 3; ++frame) {
+        EXPECT_TRUE(receiver->got.empty()) << "delivered early, before frame " << frame;
+        Runtime::Get().Step(1.0f / 60.0f);
+    }
     ASSERT_EQ(receiver->got.size(), 1u);
-    EXPECT_EQ(receiver->got[0].first, "callChannel");
-    EXPECT_NE(receiver->got[0].second.find("\"channelName\""), std::string::npos);
-    host->Call("CustomizeImg", "../../etc/passwd");
-    host->Call("CustomizeImg", "7");
-    Frames(3);
-    ASSERT_EQ(receiver->got.size(), 3u);
-    EXPECT_EQ(receiver->got[1].second, "../../etc/passwd_Ovl_") << "a name that is no number never reaches the disk";
-    EXPECT_EQ(receiver->got[2].second, "7_Ovl_") << "no picture file: the built-in picture is used";
-}
+    EXPECT_EQ(receiver->got[0], std::make_pair(std::string("pong"), std::string("1")));
 
-TEST_F(HostTest, VideoPaysAfterTheCountdownAndFailsWhenClosed) {
-    host->Call("TestADShowVideo", "Coins");
-    EXPECT_TRUE(host->videoShowing());
-    Frames(60);
-    EXPECT_TRUE(receiver->got.empty());
-    Frames(130);
-    ASSERT_EQ(receiver->got.size(), 1u);
-    EXPECT_EQ(receiver->got[0], std::make_pair(std::string("callMsg"), std::string("Coins")));
-    EXPECT_FALSE(host->videoShowing());
-
-    host->Call("ADShowVideo", "Brawns");
-    Frames(5);
-    host->CloseVideo();
-    Frames(2);
-    ASSERT_EQ(receiver->got.size(), 2u);
-    EXPECT_EQ(receiver->got[1].first, "callFail");
-    Frames(200);
-    EXPECT_EQ(receiver->got.size(), 2u) << "a closed video pays nothing later";
-}
-
-TEST_F(HostTest, QuitAndToasts) {
-    host->Call("ADShowAlert", "Coins +100");
-    EXPECT_EQ(host->toastText(), "Coins +100");
-    Frames(130);
-    EXPECT_EQ(host->toastText(), "");
-    host->Call("ADShowQuit", "");
-    EXPECT_TRUE(Runtime::Get().quitRequested());
+    Destroy(receiver->gameObject());
+    Runtime::Get().Step(1.0f / 60.0f);
+    host->Answer("pong", "2");
+    for (int i = 0; i < 2; ++i) Runtime::Get().Step(1.0f / 60.0f);
+    EXPECT_TRUE(Log::Contains("native host: no receiver 'Receiver' for pong"));
+    Runtime::Reset();
+    NativeHost::Use(nullptr);
+    NativeHost::SetReceiverName("");
 }
 
 TEST(ScenarioParseTest, ReadsQuotedArgumentsAndRefusesBadLines) {
     std::vector<ScenarioRunner::Step> steps;
     std::string error;
     ASSERT_TRUE(ScenarioRunner::Parse("# comment\n\nset-pref \"Agree to the privacy policy\" string Agreed\n"
-                                      "host send callChannel {\"a\": 1}\nwait-until scene Menu within 8\n",
+                                      "expect log \"a b\"   c\nwait-until scene Menu within 8\n",
                                       "s.scenario", steps, error))
         << error;
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[0].line, 3);
     EXPECT_EQ(steps[0].args[1], "Agree to the privacy policy");
-    EXPECT_EQ(steps[1].rest, "callChannel {\"a\": 1}");
+    EXPECT_EQ(steps[1].RestAfter(2), "\"a b\"   c") << "the rest of the line as written";
     struct Case { const char* text; const char* message; };
     for (Case c : {Case{"tap", "s.scenario:1: tap: tap <Type>.<field>"}, Case{"fly away", "unknown verb 'fly'"},
                    Case{"set-pref k bool 1", "set-pref <key> int|float|string <value>"},
                    Case{"expect text A.b \"open", "a quoted argument is not closed"},
-                   Case{"host video maybe", "host video success|fail|silent"},
                    Case{"wait-frames 9223372036854775807", ""},
                    Case{"wait-frames 9223372036854775808", "'9223372036854775808' is not a number of frames"},
                    Case{"wait-frames -1", "is not a number of frames"},

@@ -9,6 +9,7 @@
 #include "engine/platform/Base64.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Sprite.h"
+#include "game/Game.h"
 #include "game/bridge/ClientIdeMessage.h"
 #include "game/bridge/ClientIdeSystem.h"
 
@@ -24,8 +25,9 @@ class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        Runtime::Reset();
+        ResetGame();
         Log::Clear();
+        RegisterGame(GameHost::None);
         auto h = std::make_unique<RecordingHost>();
         host = h.get();
         NativeHost::Use(std::move(h));
@@ -37,10 +39,7 @@ protected:
             receiver->customizeImgArr.push_back(Sprite::FromImage(img, "builtin" + std::to_string(i + 1)));
         }
     }
-    void TearDown() override {
-        Runtime::Reset();
-        NativeHost::Use(nullptr);
-    }
+    void TearDown() override { ResetGame(); }
     const HostCommand& Last() { return host->commands().back(); }
     RecordingHost* host = nullptr;
     ClientIdeMessage* receiver = nullptr;

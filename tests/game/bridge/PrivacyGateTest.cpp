@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/Game.h"
 #include "game/bridge/ClientIdeMessage.h"
 #include "game/bridge/JPrivacyPolicy.h"
 
@@ -25,8 +26,8 @@ class PrivacyGateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        Runtime::Reset();
-        Prefs::Use(nullptr);
+        ResetGame();
+        RegisterGame(GameHost::None);
         auto h = std::make_unique<QuietHost>();
         host = h.get();
         NativeHost::Use(std::move(h));
@@ -66,10 +67,7 @@ protected:
         // The recorded loads replace the scene; keep the fixture's objects across them.
         for (GameObject* go : {g, d, view, scroll, text}) DontDestroyOnLoad(go);
     }
-    void TearDown() override {
-        Runtime::Reset();
-        NativeHost::Use(nullptr);
-    }
+    void TearDown() override { ResetGame(); }
     void Frame() { Runtime::Get().Step(1.0f / 60.0f); }
 
     QuietHost* host = nullptr;

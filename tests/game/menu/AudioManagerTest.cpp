@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
+#include "game/Game.h"
 #include "game/ui/BKMusic.h"
 
 using namespace eng;
@@ -21,17 +22,16 @@ class AudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        Runtime::Reset();
+        ResetGame();
         Log::Clear();
+        RegisterGame(GameHost::None);
         Resources::SetContentRoot(std::string(PRECINCT_SOURCE_DIR) + "/content");
         AudioSystem::Install(true);
         AudioListener::volume = 1.0f;
-        Prefs::Use(nullptr);
     }
     void TearDown() override {
-        Runtime::Reset();
+        ResetGame();
         AudioListener::volume = 1.0f;
-        Prefs::Use(nullptr);
     }
     // The manager as the first scene holds it: a music source on the same object.
     static BKMusic* MakeManager() {

@@ -11,6 +11,7 @@
 #include "engine/platform/Culture.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/ui/Text.h"
+#include "game/Game.h"
 #include "game/bridge/AdShow.h"
 #include "game/bridge/ClientIdeMessage.h"
 #include "game/ui/LanguageManager.h"
@@ -28,21 +29,15 @@ class LanguageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        Runtime::Reset();
+        ResetGame();
         Log::Clear();
-        LanguageManager::ResetForTests();
+        RegisterGame(GameHost::None);
         auto h = std::make_unique<Recorder>();
         host = h.get();
         NativeHost::Use(std::move(h));
         GameObject::Create("ClientIdeMessage")->AddComponent<ClientIdeMessage>();
     }
-    void TearDown() override {
-        Runtime::Reset();
-        NativeHost::Use(nullptr);
-        SetLanguageOverride(std::nullopt);
-        LanguageManager::ResetForTests();
-        Culture::ResetToEnvironment();
-    }
+    void TearDown() override { ResetGame(); }
     static LanguageTextComponent* Label(const std::string& ch, const std::string& en) {
         GameObject* go = GameObject::Create("Label");
         go->SetActive(false);

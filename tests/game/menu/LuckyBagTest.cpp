@@ -6,7 +6,6 @@
 #include "engine/content/Content.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/host/DesktopHost.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
 #include "game/menu/FDPanel.h"
@@ -274,7 +273,7 @@ TEST_F(LuckyBagTest, EnoughTappedBagsAskForTheVideoAndClearTheRain) {
 
 
 TEST_F(LuckyBagTest, TheDesktopHostPushesTheOperationsOnF5AndF6) {
-    eng::NativeHost::Use(std::make_unique<eng::DesktopHost>());
+    RegisterGame(GameHost::Desktop);
     MakeHandler();
     Frames(2);
     eng::Input::SimulateKeyPress("f5");

@@ -29,11 +29,6 @@ protected:
         AudioSystem::Install(true);
         MakeAudioManager();
     }
-    void RegisterTypes() override {
-        GameFixture::RegisterTypes();
-        RegisterAudioTypes();
-        RegisterSceneTypes();
-    }
     static void MakeAudioManager() {
         GameObject* go = GameObject::Create("BKMusic");
         go->AddComponent<AudioSource>()->playOnAwake = false;

@@ -9,26 +9,19 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/host/DesktopHost.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/LocalClock.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Sprites.h"
-#include "engine/ui/UITypes.h"
-#include "game/bridge/BridgeTypes.h"
 #include "game/bridge/ClientIdeMessage.h"
+#include "game/bridge/ScriptedHost.h"
 #include "game/menu/LevelPanel.h"
 #include "game/menu/MainPanel.h"
-#include "game/menu/MenuTypes.h"
 #include "game/scenes/GamePanel.h"
 #include "game/scenes/LevelLoadFade.h"
 #include "game/scenes/LoadPanel.h"
-#include "game/scenes/SceneTypes.h"
 #include "game/state/BrawnManager.h"
 #include "game/state/Constants.h"
-#include "game/state/StateTypes.h"
-#include "game/ui/GameUITypes.h"
 #include "game/ui/LanguageManager.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/GameFixture.h"
@@ -48,11 +41,6 @@ protected:
     void TearDown() override {
         GameFixture::TearDown();
         Time::SetTimeScale(1.0f);
-    }
-    void RegisterTypes() override {
-        GameFixture::RegisterTypes();
-        RegisterAudioTypes();
-        RegisterSceneTypes();
     }
     std::unique_ptr<NativeHost> MakeHost() override {
         auto h = std::make_unique<ScriptedHost>();

@@ -2,7 +2,6 @@
 // them: prices, counts matching the weapon list, and every layout reference resolved.
 #include <gtest/gtest.h>
 
-#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
 #include "engine/core/GameObject.h"
@@ -11,17 +10,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/host/NativeHost.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UITypes.h"
-#include "game/bridge/BridgeTypes.h"
+#include "game/Game.h"
 #include "game/menu/GunSelection.h"
-#include "game/menu/MenuTypes.h"
 #include "game/scenes/LevelSelection.h"
 #include "game/scenes/MenuUIManager.h"
 #include "game/scenes/RobotSelection.h"
-#include "game/scenes/SceneTypes.h"
-#include "game/state/StateTypes.h"
-#include "game/ui/GameUITypes.h"
 
 using namespace eng;
 
@@ -36,25 +29,13 @@ class SelectionSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        RegisterRenderTypes();
-        RegisterAudioTypes();
-        RegisterAnimTypes();
-        RegisterUITypes();
-        RegisterStateTypes();
-        RegisterBridgeTypes();
-        RegisterGameUITypes();
-        RegisterMenuTypes();
-        RegisterSceneTypes();
-        Runtime::Reset();
-        Prefs::Use(nullptr);
+        ResetGame();
+        RegisterGame(GameHost::None);
         NativeHost::Use(std::make_unique<QuietHost>());
         ASSERT_TRUE(InstallSceneContent());
         Log::Clear();
     }
-    void TearDown() override {
-        Runtime::Reset();
-        NativeHost::Use(nullptr);
-    }
+    void TearDown() override { ResetGame(); }
     void Load(const std::string& scene) {
         SceneManager::LoadScene(scene);
         for (int i = 0; i < 3; ++i) Runtime::Get().Step(1.0f / 60.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/Prefs.h"
+#include "game/Game.h"
 #include "game/state/BrawnManager.h"
 
 using eng::Prefs;
@@ -11,14 +12,7 @@ namespace {
 class BrawnManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::Use(nullptr);
-        auto& b = BrawnManager::Instance();
-        b.SetCoins(0);
-        b.SetBrawns(-1);
-        b.SetGetBrawnsTime("");
-        b.SetLevels(1);
-        Prefs::DeleteAll();
-        Prefs::Save();
+        ResetGame();
     }
     BrawnManager& b = BrawnManager::Instance();
 };

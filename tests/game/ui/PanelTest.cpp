@@ -8,10 +8,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/host/NativeHost.h"
-#include "engine/ui/UITypes.h"
-#include "game/bridge/BridgeTypes.h"
+#include "game/Game.h"
 #include "game/bridge/ClientIdeMessage.h"
-#include "game/ui/GameUITypes.h"
 #include "game/ui/UIManager.h"
 
 using namespace eng;
@@ -47,11 +45,9 @@ class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        Runtime::Reset();
+        ResetGame();
         Log::Clear();
-        RegisterUITypes();
-        RegisterBridgeTypes();
-        RegisterGameUITypes();
+        RegisterGame(GameHost::None);
         Types::Register<TestPanel>();
         g_inits = 0;
         dir_ = std::filesystem::temp_directory_path() / ("precinct-panels-" + std::to_string(::getpid()));
@@ -65,8 +61,7 @@ protected:
         receiver = GameObject::Create("ClientIdeMessage")->AddComponent<ClientIdeMessage>();
     }
     void TearDown() override {
-        Runtime::Reset();
-        NativeHost::Use(nullptr);
+        ResetGame();
         std::filesystem::remove_all(dir_);
         Resources::SetContentRoot(std::string(PRECINCT_SOURCE_DIR) + "/content");
     }

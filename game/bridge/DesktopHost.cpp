@@ -1,6 +1,4 @@
-#include "engine/host/DesktopHost.h"
-
-#include "engine/host/HostOverlay.h"
+#include "game/bridge/DesktopHost.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,8 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Base64.h"
+#include "game/bridge/HostOverlay.h"
 
-namespace eng {
+using namespace eng;
 
 namespace {
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -132,25 +131,3 @@ std::optional<std::string> DesktopHost::PictureMessage(const std::string& n) {
     if (IsPictureNumber(n) && std::filesystem::exists(file)) return PictureFileMessage(n, file);
     return n + "_Ovl_";
 }
-
-// ---- scripted ----------------------------------------------------------------------------
-
-void ScriptedHost::OnVideo(const std::string& placement) {
-    switch (video) {
-        case Video::Success: Answer("callMsg", placement, 1); break;
-        case Video::Fail: Answer("callFail", "scripted failure", 1); break;
-        case Video::Silent: break;
-    }
-}
-
-std::string ScriptedHost::ChannelJson() { return channel ? *channel : DesktopHost::ChannelJson(); }
-
-std::optional<std::string> ScriptedHost::PictureMessage(const std::string& n) {
-    auto it = images.find(n);
-    if (it == images.end()) return DesktopHost::PictureMessage(n);
-    if (it->second == "none") return std::nullopt;
-    if (it->second == "builtin") return n + "_Ovl_";
-    return PictureFileMessage(n, it->second);
-}
-
-}  // namespace eng

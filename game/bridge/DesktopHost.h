@@ -4,16 +4,14 @@
 // as an overlay with a countdown (its end answers callMsg, its close button callFail),
 // toasts for alerts, the privacy text from content/host/policy.txt, and quitting.
 // F5 and F6 push the lucky-bag operations ("Random props", "Lucky bag rain").
-// Everything else is logged.
-#include <map>
+// Everything else is logged. The game's side of the seam eng::NativeHost: the engine
+// carries the commands and answers, this class knows what they mean.
 #include <optional>
 #include <string>
 
 #include "engine/host/NativeHost.h"
 
-namespace eng {
-
-class DesktopHost : public NativeHost {
+class DesktopHost : public eng::NativeHost {
 public:
     DesktopHost();
 
@@ -32,7 +30,7 @@ public:
 protected:
     void OnCall(const std::string& method, const std::string& parameter) override;
 
-    // Points the scripted host overrides.
+    // Points the scripted host (ScriptedHost.h) overrides.
     virtual void OnVideo(const std::string& placement);
     virtual std::string ChannelJson();
     // The picture message for picture n; nothing means no answer.
@@ -50,19 +48,3 @@ private:
     std::string toast_;
     float toastLeft_ = 0;
 };
-
-// Answers as a scenario script says; see ScenarioRunner for the verbs that set it.
-class ScriptedHost : public DesktopHost {
-public:
-    enum class Video { Success, Fail, Silent };
-    Video video = Video::Success;
-    std::optional<std::string> channel;                      // answer to onChannelInfo
-    std::map<std::string, std::string> images;               // n -> "none", "builtin" or a png path
-
-protected:
-    void OnVideo(const std::string& placement) override;
-    std::string ChannelJson() override;
-    std::optional<std::string> PictureMessage(const std::string& n) override;
-};
-
-}  // namespace eng

@@ -7,21 +7,20 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-namespace eng {
-
-class HostOverlay : public Component {
+class HostOverlay : public eng::Component {
 public:
-    HostOverlay() { SetPhases(Phase::LateUpdate); }
-    Handle<GameObject> videoView;
-    Handle<Text> countdown;
-    Handle<Button> closeBtn;
-    Handle<GameObject> toastView;
-    Handle<Text> toastText;
+    eng::Handle<eng::GameObject> videoView;
+    eng::Handle<eng::Text> countdown;
+    eng::Handle<eng::Button> closeBtn;
+    eng::Handle<eng::GameObject> toastView;
+    eng::Handle<eng::Text> toastText;
+
+    HostOverlay() { SetPhases(eng::Phase::LateUpdate); }
 
     // Makes the overlay when the running host is a desktop host and none exists yet.
     static void Ensure();
 
-    static void Reflect(TypeBuilder<HostOverlay>& t) {
+    static void Reflect(eng::TypeBuilder<HostOverlay>& t) {
         t.Field("videoView", &HostOverlay::videoView).Field("countdown", &HostOverlay::countdown);
         t.Field("closeBtn", &HostOverlay::closeBtn).Field("toastView", &HostOverlay::toastView);
         t.Field("toastText", &HostOverlay::toastText);
@@ -31,5 +30,3 @@ protected:
     void Start() override;
     void LateUpdate() override;
 };
-
-}  // namespace eng

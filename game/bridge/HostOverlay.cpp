@@ -1,11 +1,11 @@
-#include "engine/host/HostOverlay.h"
+#include "game/bridge/HostOverlay.h"
 
 #include <cmath>
 
 #include "engine/content/Content.h"
-#include "engine/host/DesktopHost.h"
+#include "game/bridge/DesktopHost.h"
 
-namespace eng {
+using namespace eng;
 
 namespace {
 DesktopHost* Host() { return dynamic_cast<DesktopHost*>(&NativeHost::Current()); }
@@ -38,5 +38,3 @@ void HostOverlay::LateUpdate() {
     if (toastView && toastView->activeSelf() != toast) toastView->SetActive(toast);
     if (toast && toastText) toastText->text = h->toastText();
 }
-
-}  // namespace eng
