@@ -24,9 +24,13 @@ constexpr int kBusyTimeoutMs = 200;
 // FULL would add an fsync to every Save for that last case, which prefs do not need.
 constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
 
-bool IsDamage(int rc) {
+// A failure that passes: another program holds the file for a moment, or the machine is
+// short of memory or disk. Any other failure to open or read an existing file means the
+// game cannot keep progress in it, and the file counts as damaged.
+bool IsPassing(int rc) {
     rc &= 0xff;
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_NOMEM || rc == SQLITE_FULL ||
+           rc == SQLITE_INTERRUPT;
 }
 
 // Steps a statement that returns no rows we care about, then resets it for reuse.
@@ -112,16 +116,23 @@ void PreferenceStore::CloseDatabase() {
 
 bool PreferenceStore::Open(std::string* error, bool* damaged) {
     std::error_code ec;
-    const bool existing = std::filesystem::is_regular_file(path_, ec) && std::filesystem::file_size(path_, ec) > 0;
-    return (!existing || CheckAndLoad(error, damaged)) && OpenForWriting(error, damaged);
+    const bool file = std::filesystem::is_regular_file(path_, ec);
+    const bool existing = file && std::filesystem::file_size(path_, ec) > 0;
+    if ((!existing || CheckAndLoad(error, damaged)) && OpenForWriting(error, damaged)) return true;
+    // Only a file can be moved aside for a fresh one (a folder in its place is left alone).
+    if (!file) *damaged = false;
+    values_.clear();
+    CloseDatabase();
+    return false;
 }
 
-// Reads the file through a read-only connection first: a writing one would, on close,
-// checkpoint a WAL into a damaged file or truncate the WAL, and the copy moved aside
-// must keep the bytes it had.
+// Checks and reads the file before the store writes to it. The connection may write, so
+// that SQLite can roll back the hot journal a writer killed mid-transaction left behind
+// (a read-only one cannot, and fails every start). It never checkpoints on close: a WAL
+// next to a damaged file must stay as it was, for the copy moved aside.
 bool PreferenceStore::CheckAndLoad(std::string* error, bool* damaged) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](const std::string& what, bool isDamage) {
         *error = path_ + ": " + what;
         *damaged = isDamage;
@@ -129,7 +140,8 @@ bool PreferenceStore::CheckAndLoad(std::string* error, bool* damaged) {
         return false;
     };
     if (rc != SQLITE_OK)
-        return fail(std::string("cannot open: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), false);
+        return fail(std::string("cannot open: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), !IsPassing(rc));
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     // The store is small, so a full structural check at open costs little and catches a
@@ -137,12 +149,12 @@ bool PreferenceStore::CheckAndLoad(std::string* error, bool* damaged) {
     // "file is not a database".
     std::string result;
     if ((rc = Pragma(db, "PRAGMA quick_check", &result)) != SQLITE_OK)
-        return fail(std::string("cannot read: ") + sqlite3_errmsg(db), IsDamage(rc));
+        return fail(std::string("cannot read: ") + sqlite3_errmsg(db), !IsPassing(rc));
     if (result != "ok") return fail("damaged: " + result, true);
 
     if ((rc = Pragma(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &result)) !=
         SQLITE_OK)
-        return fail(std::string("cannot read: ") + sqlite3_errmsg(db), IsDamage(rc));
+        return fail(std::string("cannot read: ") + sqlite3_errmsg(db), !IsPassing(rc));
     if (result == "0") {
         sqlite3_close(db);
         return true;  // a file without our table yet: it gets one when opened for writing
@@ -204,7 +216,7 @@ bool PreferenceStore::CheckAndLoad(std::string* error, bool* damaged) {
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
         values_.clear();
-        return fail(std::string("cannot read the prefs table: ") + sqlite3_errmsg(db), IsDamage(rc));
+        return fail(std::string("cannot read the prefs table: ") + sqlite3_errmsg(db), !IsPassing(rc));
     }
     sqlite3_close(db);
     return true;
@@ -215,12 +227,13 @@ bool PreferenceStore::OpenForWriting(std::string* error, bool* damaged) {
                              nullptr);
     if (rc != SQLITE_OK) {
         *error = path_ + ": cannot open: " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        *damaged = !IsPassing(rc);
         return false;
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     auto fail = [&](const std::string& what, int code) {
         *error = path_ + ": " + what + ": " + sqlite3_errmsg(db_);
-        *damaged = IsDamage(code);
+        *damaged = !IsPassing(code);
         return false;
     };
 
@@ -228,6 +241,7 @@ bool PreferenceStore::OpenForWriting(std::string* error, bool* damaged) {
     if ((rc = Pragma(db_, "PRAGMA journal_mode=WAL", &result)) != SQLITE_OK) return fail("cannot read", rc);
     if (result != "wal") {
         *error = path_ + ": cannot switch to WAL journal mode (got '" + result + "')";
+        *damaged = true;
         return false;
     }
     if ((rc = Pragma(db_, kSynchronous, &result)) != SQLITE_OK) return fail("cannot set synchronous mode", rc);

@@ -33,10 +33,11 @@ bool Exists(const std::string& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
-// Renames path (and its -wal and -shm files) to path.damaged-<local time>, adding a
-// number when that name is taken. Returns the new name, or empty with *error set.
+// Renames path (and its -wal, -shm and -journal files) to path.damaged-<local time>, adding
+// a number when that name is taken. Returns the new name, or empty with *error set; *error
+// is also set when a companion stayed behind.
 std::string MoveAside(const std::string& path, std::string* error) {
-    static constexpr const char* kCompanions[] = {"-wal", "-shm"};
+    static constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
     const std::string base = path + ".damaged-" + LocalTimestamp();
     auto taken = [](const std::string& name) {
         if (Exists(name)) return true;
@@ -53,8 +54,9 @@ std::string MoveAside(const std::string& path, std::string* error) {
         *error = "cannot rename " + path + " to " + target + ": " + ec.message();
         return "";
     }
-    // The WAL belongs to the damaged file: left behind, SQLite would replay it into the
-    // next, fresh store. Kept beside the copy, the copy opens with it as it was.
+    // The WAL and the rollback journal belong to the damaged file: left behind, SQLite
+    // would replay them into the next, fresh store. Kept beside the copy, the copy opens
+    // with them as they were.
     for (const char* c : kCompanions) {
         if (!Exists(path + c)) continue;
         fs::rename(path + c, target + c, ec);
@@ -89,6 +91,16 @@ bool Prefs::OpenInDataDir(const std::string& dir) {
         std::string moved = MoveAside(path, &moveError);
         if (!moved.empty()) line += "; moved it to " + moved;
         if (!moveError.empty()) line += "; " + moveError;
+        // With everything of the old file out of the way, a fresh file keeps this run's
+        // progress (a companion left behind would be replayed into it, so none is made).
+        if (!moved.empty() && moveError.empty()) {
+            if (auto fresh = PreferenceStore::OpenFile(dir, &error)) {
+                Log::Line(line + "; started a fresh save");
+                Use(std::move(fresh));
+                return true;
+            }
+            line += "; a fresh save cannot be made either: " + error;
+        }
     }
     Log::Line(line + "; running on an in-memory store, nothing will be kept");
     Use(PreferenceStore::InMemory());

@@ -33,11 +33,13 @@ public:
     static void Use(std::unique_ptr<PreferenceStore> store);
     static PreferenceStore& Store();
 
-    // Opens dir/prefs.sqlite3. When it cannot be opened, or is damaged, logs a line
-    // naming the path and the problem and runs on an in-memory store, so the game still
-    // plays; a damaged file is first moved aside (never overwritten or deleted) so the
-    // next start begins afresh and the old bytes stay there to look at. Returns whether
-    // the file store is in use.
+    // Opens dir/prefs.sqlite3. A file that cannot be opened or read for good (damaged,
+    // not a store of ours, unreadable) is moved aside with its WAL and journal, never
+    // overwritten or deleted, so the old bytes stay there to look at, and a fresh file
+    // takes its place. Each step is logged with the path and the problem. When no file can
+    // be used (the folder is not writable, a folder stands in the file's place, another
+    // program holds it locked) the game plays on an in-memory store. Returns whether a
+    // file store is in use.
     static bool OpenInDataDir(const std::string& dir);
 
 };

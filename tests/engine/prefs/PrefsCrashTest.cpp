@@ -125,7 +125,7 @@ void ReadReports(int fd, int* last, std::string* partial,
 
 TEST(PrefsCrash, KilledWriterLeavesTheLastWholeSave) {
     constexpr unsigned kSeed = 20261223;
-    constexpr int kRounds = 40;
+    constexpr int kRounds = 200;
     RecordProperty("seed", static_cast<int>(kSeed));
     std::mt19937 rng(kSeed);
     TempDir dir;

@@ -1,7 +1,10 @@
 #include "engine/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,12 +31,12 @@ protected:
     void TearDown() override { Prefs::Use(nullptr); }
 };
 
-// The copies a damaged store was moved to, without their -wal/-shm companions.
+// The copies a damaged store was moved to, without their -wal/-shm/-journal companions.
 std::vector<std::string> DamagedCopies(const TempDir& dir) {
     std::vector<std::string> copies;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         std::string name = entry.path().filename().string();
-        bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+        bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
         if (name.starts_with("prefs.sqlite3.damaged-") && !companion) copies.push_back(entry.path().string());
     }
     return copies;
@@ -62,6 +65,34 @@ void Exec(const std::string& path, const char* sql) {
     sqlite3_open(path.c_str(), &db);
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+// Another program writes the file in rollback-journal mode and is killed halfway through
+// a transaction that has already written into the file (a small cache spills the pages),
+// leaving a hot journal that only a connection able to write can roll back.
+void KillWriterMidTransaction(const std::string& path) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        const char* sql = "PRAGMA journal_mode=DELETE; PRAGMA cache_size=2; BEGIN; "
+                          "UPDATE prefs SET value = 'torn' || value; INSERT INTO prefs VALUES ('torn', 'int', 1);";
+        int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        char done = rc == SQLITE_OK ? 'y' : 'n';
+        if (write(ready[1], &done, 1) != 1) _exit(2);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char done = 0;
+    EXPECT_EQ(read(ready[0], &done, 1), 1);
+    EXPECT_EQ(done, 'y');
+    close(ready[0]);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 }  // namespace
@@ -96,67 +127,142 @@ TEST_F(PrefsTest, OpenInDataDirKeepsValuesAcrossStarts) {
     EXPECT_EQ(Prefs::GetInt("level"), 3);
 }
 
-TEST_F(PrefsTest, DamagedFileIsMovedAsideAndPlayGoesOnInMemory) {
+// What a start makes of each kind of damaged or odd save. Every case ends in a store that
+// keeps progress, except where no file can stand at the save path; nothing is ever deleted.
+TEST_F(PrefsTest, DamagedSavesAreMovedAsideAndAFreshSaveKeepsProgress) {
+    enum class Outcome {
+        Kept,       // the file opens as it is, with its values
+        MovedAside, // moved aside with its companions, a fresh file in its place
+        LeftAlone,  // nothing can stand at the path: in memory, the path untouched
+    };
     struct Case {
         const char* what;
-        std::function<std::string()> bytes;
-        bool withWal;
+        // Writes the save into the folder; returns the companions ("-wal", ...) written.
+        std::function<std::vector<std::string>(const std::string& path)> make;
+        Outcome outcome;
+    };
+    auto write = [](std::string bytes) {
+        return [bytes](const std::string& path) {
+            WriteBytes(path, bytes);
+            return std::vector<std::string>{};
+        };
+    };
+    const std::string sound = SoundStoreBytes();
+    auto withByteChanged = [&](size_t from, size_t count, unsigned seed) {
+        std::string b = sound;
+        return b.replace(from, count, RandomBytes(count, seed));
     };
     const Case cases[] = {
-        {"garbage bytes", [] { return RandomBytes(8192, 7); }, true},
-        {"garbage after a sound header",
-         [] {
-             std::string b = SoundStoreBytes();
-             std::string junk = RandomBytes(b.size() - 4096, 11);
-             return b.replace(4096, junk.size(), junk);
+        {"random bytes with a garbage WAL",
+         [](const std::string& path) {
+             WriteBytes(path, RandomBytes(8192, 7));
+             WriteBytes(path + "-wal", RandomBytes(3000, 5));
+             return std::vector<std::string>{"-wal"};
          },
-         false},
-        {"cut short",
-         [] {
-             std::string b = SoundStoreBytes();
-             return b.substr(0, b.size() / 2 + 100);
+         Outcome::MovedAside},
+        {"a sound header, then garbage", write(withByteChanged(4096, sound.size() - 4096, 11)), Outcome::MovedAside},
+        {"cut to half", write(sound.substr(0, sound.size() / 2 + 100)), Outcome::MovedAside},
+        {"cut inside the header", write(sound.substr(0, 60)), Outcome::MovedAside},
+        {"one page overwritten", write(withByteChanged(2 * 4096, 4096, 13)), Outcome::MovedAside},
+        {"a prefs table of another program",
+         [](const std::string& path) {
+             Exec(path, "CREATE TABLE prefs(name TEXT, score INTEGER); INSERT INTO prefs VALUES ('x', 1)");
+             return std::vector<std::string>{};
          },
-         false},
+         Outcome::MovedAside},
+        {"a sound store with a garbage WAL",
+         [&](const std::string& path) {
+             WriteBytes(path, sound);
+             WriteBytes(path + "-wal", RandomBytes(5000, 3));
+             return std::vector<std::string>{};
+         },
+         Outcome::Kept},
+        {"a WAL holding the last save, without its shared-memory file",
+         [&](const std::string& path) {
+             TempDir live;
+             auto store = PreferenceStore::OpenFile(live.path(), nullptr);
+             for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+             store->Save();
+             // Copied while the writer still has it open: the rows are in the WAL only.
+             WriteBytes(path, ReadBytes(store->path()));
+             WriteBytes(path + "-wal", ReadBytes(store->path() + "-wal"));
+             return std::vector<std::string>{};
+         },
+         Outcome::Kept},
+        {"rows of the wrong value types",
+         [&](const std::string& path) {
+             WriteBytes(path, sound);
+             Exec(path, "INSERT INTO prefs VALUES ('count', 'int', 'many'), ('ratio', 'float', x'00'), "
+                        "('flag', 'bool', 1), ('big', 'int', 1099511627776)");
+             return std::vector<std::string>{};
+         },
+         Outcome::Kept},
+        {"a hot rollback journal of a writer killed mid-transaction",
+         [&](const std::string& path) {
+             WriteBytes(path, sound);
+             KillWriterMidTransaction(path);
+             EXPECT_TRUE(fs::exists(path + "-journal")) << "the writer left no journal: the case proves nothing";
+             return std::vector<std::string>{};
+         },
+         Outcome::Kept},
+        {"a folder where the save should be",
+         [](const std::string& path) {
+             fs::create_directory(path);
+             WriteBytes(path + "/inside", "x");
+             return std::vector<std::string>{};
+         },
+         Outcome::LeftAlone},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         const std::string path = dir.File("prefs.sqlite3");
-        const std::string original = c.bytes();
-        const std::string wal = RandomBytes(3000, 5);
-        WriteBytes(path, original);
-        if (c.withWal) WriteBytes(path + "-wal", wal);
+        const auto companions = c.make(path);
+        const std::string original = fs::is_regular_file(path) ? ReadBytes(path) : "";
+        std::vector<std::string> companionBytes;
+        for (const auto& suffix : companions) companionBytes.push_back(ReadBytes(path + suffix));
 
         eng::Log::Clear();
-        EXPECT_FALSE(Prefs::OpenInDataDir(dir.path()));
-        EXPECT_EQ(Prefs::Store().path(), "");
-        EXPECT_TRUE(eng::Log::Contains("prefs: " + path + ": "));
-
-        auto copies = DamagedCopies(dir);
-        ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(ReadBytes(copies[0]), original);
-        EXPECT_TRUE(eng::Log::Contains("moved it to " + copies[0]));
-        if (c.withWal) {
-            EXPECT_EQ(ReadBytes(copies[0] + "-wal"), wal);
+        const bool usesFile = Prefs::OpenInDataDir(dir.path());
+        const auto copies = DamagedCopies(dir);
+        switch (c.outcome) {
+            case Outcome::Kept:
+                EXPECT_TRUE(usesFile);
+                EXPECT_TRUE(copies.empty());
+                EXPECT_EQ(Prefs::GetString("key7"), std::string(100, 'a' + 7)) << "the saved values are read";
+                EXPECT_FALSE(fs::exists(path + "-journal")) << "the journal was rolled back";
+                break;
+            case Outcome::MovedAside:
+                EXPECT_TRUE(usesFile);
+                ASSERT_EQ(copies.size(), 1u);
+                EXPECT_EQ(ReadBytes(copies[0]), original) << "the copy keeps every byte";
+                for (size_t i = 0; i < companions.size(); ++i) {
+                    EXPECT_EQ(ReadBytes(copies[0] + companions[i]), companionBytes[i]) << companions[i];
+                }
+                EXPECT_TRUE(eng::Log::Contains("prefs: " + path + ": "));
+                EXPECT_TRUE(eng::Log::Contains("moved it to " + copies[0] + "; started a fresh save"));
+                EXPECT_FALSE(Prefs::HasKey("key7"));
+                break;
+            case Outcome::LeftAlone:
+                EXPECT_FALSE(usesFile);
+                EXPECT_TRUE(copies.empty());
+                EXPECT_EQ(ReadBytes(path + "/inside"), "x");
+                EXPECT_TRUE(eng::Log::Contains("prefs: " + path + ": cannot open"));
+                EXPECT_TRUE(eng::Log::Contains("running on an in-memory store, nothing will be kept"));
+                break;
         }
-        EXPECT_FALSE(fs::exists(path));
-        EXPECT_FALSE(fs::exists(path + "-wal"));
-
-        // Play goes on in memory; the next start gets a fresh, working file.
+        // Progress made now is there at the next start (or, in memory, for this run).
         Prefs::SetInt("coins", 5);
         EXPECT_TRUE(Prefs::Save());
         EXPECT_EQ(Prefs::GetInt("coins"), 5);
+        if (c.outcome == Outcome::LeftAlone) continue;
+        Prefs::Use(nullptr);
+        eng::Log::Clear();
         EXPECT_TRUE(Prefs::OpenInDataDir(dir.path()));
-        EXPECT_FALSE(Prefs::HasKey("coins"));
+        EXPECT_EQ(Prefs::GetInt("coins"), 5);
+        EXPECT_FALSE(eng::Log::Contains("moved it to")) << "the second start finds a sound save";
+        EXPECT_EQ(DamagedCopies(dir).size(), copies.size());
     }
-}
-
-TEST_F(PrefsTest, ForeignTableIsTreatedAsDamaged) {
-    TempDir dir;
-    const std::string path = dir.File("prefs.sqlite3");
-    Exec(path, "CREATE TABLE prefs(name TEXT, score INTEGER); INSERT INTO prefs VALUES ('x', 1)");
-    EXPECT_FALSE(Prefs::OpenInDataDir(dir.path()));
-    EXPECT_EQ(DamagedCopies(dir).size(), 1u);
 }
 
 TEST_F(PrefsTest, EveryDamagedCopyIsKept) {
@@ -165,7 +271,8 @@ TEST_F(PrefsTest, EveryDamagedCopyIsKept) {
     // Twice within the same second: the second copy must get a name of its own.
     for (unsigned seed : {1u, 2u}) {
         WriteBytes(path, RandomBytes(4096, seed));
-        EXPECT_FALSE(Prefs::OpenInDataDir(dir.path()));
+        EXPECT_TRUE(Prefs::OpenInDataDir(dir.path()));
+        Prefs::Use(nullptr);
     }
     auto copies = DamagedCopies(dir);
     ASSERT_EQ(copies.size(), 2u);
@@ -173,19 +280,6 @@ TEST_F(PrefsTest, EveryDamagedCopyIsKept) {
     EXPECT_NE(contents[0], contents[1]);
     for (const auto& bytes : contents)
         EXPECT_TRUE(bytes == RandomBytes(4096, 1) || bytes == RandomBytes(4096, 2));
-}
-
-TEST_F(PrefsTest, StoreThatCannotBeOpenedIsLeftAlone) {
-    TempDir dir;
-    const std::string path = dir.File("prefs.sqlite3");
-    fs::create_directory(path);  // a directory where the file should be
-    eng::Log::Clear();
-    EXPECT_FALSE(Prefs::OpenInDataDir(dir.path()));
-    EXPECT_TRUE(eng::Log::Contains("prefs: " + path + ": cannot open"));
-    EXPECT_TRUE(fs::is_directory(path));
-    EXPECT_TRUE(DamagedCopies(dir).empty());
-    Prefs::SetInt("a", 1);
-    EXPECT_EQ(Prefs::GetInt("a"), 1);
 }
 
 TEST_F(PrefsTest, DefaultDataDirFollowsXdgDataHome) {
