@@ -97,6 +97,14 @@ bool Resources::Exists(std::string_view relativePath) {
 
 namespace {
 
+// The name an object entry gives, or the default one; a "name" that is not text is reported
+// where the object is built.
+std::string ObjectName(const Json& node) {
+    if (!node.is_object()) return "?";
+    auto it = node.find("name");
+    return it != node.end() && it->is_string() ? it->get<std::string>() : std::string("GameObject");
+}
+
 // Builds one file's objects: creates them all, then resolves references.
 class Builder : public ReadContext {
 public:
@@ -128,7 +136,7 @@ public:
             go = inner.BuildRoot(prefab->root, parent, depth + 1);
             if (!go) return nullptr;
         } else {
-            go = GameObject::Create(node.value("name", std::string("GameObject")));
+            go = GameObject::Create(ObjectName(node));
             if (parent) go->transform()->SetParent(parent, false);
         }
         std::string path = objectPath.empty() ? go->name : objectPath;
@@ -153,8 +161,7 @@ public:
                 Error(path, "children", "expected a list");
             } else {
                 for (const Json& k : kids) {
-                    std::string childName = k.is_object() ? k.value("name", std::string("GameObject")) : "?";
-                    Build(k, go->transform(), path + "/" + childName, depth + 1);
+                    Build(k, go->transform(), path + "/" + ObjectName(k), depth + 1);
                 }
             }
         }
@@ -167,10 +174,27 @@ public:
     }
 
     GameObject* BuildRoot(const Json& node, Transform* parent, int depth = 0) {
-        GameObject* go = Build(node, parent, "", depth);
-        if (go) root_ = go;
-        Finish();
+        GameObject* go = nullptr;
+        Guarded([&] {
+            go = Build(node, parent, "", depth);
+            if (go) root_ = go;
+            Finish();
+        });
         return go;
+    }
+
+    // Every read above checks the JSON type first. Should one be missed (a field codec
+    // added later), the JSON library's exception stops here, reported with the file,
+    // instead of ending the game; what was built so far stays.
+    template <class Fn>
+    void Guarded(Fn&& fn) {
+        try {
+            fn();
+        } catch (const Json::exception& e) {
+            Log::Line(source_ + ": " + (current_.empty() ? std::string("(root)") : current_) +
+                      ": cannot be read: " + e.what());
+            current_.clear();
+        }
     }
 
     void Finish() {
@@ -287,7 +311,9 @@ private:
             }
             std::string e;
             current_ = path + ": " + typeName + "." + key;
-            if (!f->read(c, value, *this, e)) Error(path, typeName + "." + key, e);
+            Guarded([&] {
+                if (!f->read(c, value, *this, e)) Error(path, typeName + "." + key, e);
+            });
             current_.clear();
         }
     }
@@ -413,11 +439,10 @@ bool LoadSceneFile(const std::string& name) {
         return false;
     }
     Builder b(file, true);
-    for (const Json& o : objects) {
-        std::string n = o.is_object() ? o.value("name", std::string("GameObject")) : "?";
-        b.Build(o, nullptr, n);
-    }
-    b.Finish();
+    b.Guarded([&] {
+        for (const Json& o : objects) b.Build(o, nullptr, ObjectName(o));
+        b.Finish();
+    });
     return true;
 }
 }  // namespace

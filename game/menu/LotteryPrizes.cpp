@@ -13,8 +13,11 @@ bool ReadPrize(const eng::Json& j, LotteryPrize& out, std::string& error) {
     if (j.contains("item")) {
         if (!j["item"].is_string() || j["item"].get<std::string>().empty()) { error = "\"item\" must be a key"; return false; }
         out.itemKey = j["item"].get<std::string>();
-        out.nameZh = j.value("zh", out.itemKey);
-        out.nameEn = j.value("en", out.itemKey);
+        for (auto [key, name] : {std::pair{"zh", &out.nameZh}, std::pair{"en", &out.nameEn}}) {
+            if (!j.contains(key)) { *name = out.itemKey; continue; }
+            if (!j[key].is_string()) { error = std::string("\"") + key + "\" must be text"; return false; }
+            *name = j[key].get<std::string>();
+        }
         out.type = 0;
         out.count = 1;
         return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@ using namespace eng;
 namespace {
 class Mover : public Component {
 public:
+    enum class Mode { Walk, Run };
     float speed = 1.0f;
     int lives = 3;
     bool armed = false;
@@ -23,13 +25,15 @@ public:
     Handle<GameObject> target;
     Handle<Mover> partner;
     std::vector<Handle<GameObject>> buttons;
+    Mode mode = Mode::Walk;
+    Quaternion turn;
     bool awakeSawTarget = false;
     void Awake() override { awakeSawTarget = static_cast<bool>(target); }
     static void Reflect(TypeBuilder<Mover>& t) {
         t.Field("speed", &Mover::speed).Field("lives", &Mover::lives).Field("armed", &Mover::armed);
         t.Field("label", &Mover::label).Field("offset", &Mover::offset).Field("tint", &Mover::tint);
         t.Field("steps", &Mover::steps).Field("target", &Mover::target).Field("partner", &Mover::partner);
-        t.Field("buttons", &Mover::buttons);
+        t.Field("buttons", &Mover::buttons).Field("mode", &Mover::mode).Field("turn", &Mover::turn);
     }
 };
 
@@ -159,4 +163,66 @@ TEST_F(ContentTest, ScenesLoadFromBuildList) {
     EXPECT_FALSE(GameObject::Find("Root"));
     EXPECT_TRUE(GameObject::Find("Hub"));
     EXPECT_FLOAT_EQ(ActiveSceneSettings()["navigation"]["agentRadius"].get<float>(), 0.5f);
+}
+
+// Each kind of field, fed each JSON type: a type it does not take is a line naming the
+// file, the object path and the field, never an exception out of the loader.
+TEST_F(ContentTest, EveryFieldOfTheWrongJsonTypeIsReportedNotThrown) {
+    const char* wrongs[] = {"5", "\"text\"", "true", "null", "[1]", "{\"a\": 1}"};
+    struct Field { const char* name; std::vector<std::string> takes; };  // the values it accepts
+    const Field componentFields[] = {
+        {"speed", {"5"}}, {"lives", {"5"}}, {"armed", {"true"}}, {"label", {"\"text\""}}, {"offset", {}},
+        {"tint", {}}, {"steps", {"[1]"}}, {"target", {"null"}}, {"partner", {"null"}}, {"buttons", {}},
+        {"mode", {"5"}}, {"turn", {}}, {"enabled", {"true"}},
+    };
+    const Field objectFields[] = {
+        {"name", {"\"text\""}}, {"tag", {"\"text\""}}, {"layer", {"5"}}, {"active", {"true"}},
+        {"transform", {}}, {"components", {}}, {"children", {}}, {"prefab", {}},
+    };
+    auto accepted = [](const Field& f, const std::string& v) {
+        return std::find(f.takes.begin(), f.takes.end(), v) != f.takes.end();
+    };
+    for (const char* wrong : wrongs) {
+        for (const auto& f : componentFields) {
+            SCOPED_TRACE(std::string("Mover.") + f.name + " = " + wrong);
+            Log::Clear();
+            Json j = Json::parse(std::string(R"({"name": "Root", "children": [{"name": "Child", "components": [{"type": "Mover", ")") +
+                                 f.name + "\": " + wrong + "}]}]}");
+            GameObject* go = InstantiateJson(j, "fields.json");
+            ASSERT_TRUE(go);
+            bool reported = Log::Contains(std::string("fields.json: Root/Child: Mover.") + f.name + ": ");
+            EXPECT_EQ(reported, !accepted(f, wrong)) << (Log::Lines().empty() ? "" : Log::Lines().back());
+        }
+        for (const auto& f : objectFields) {
+            SCOPED_TRACE(std::string(f.name) + " = " + wrong);
+            Log::Clear();
+            Json j = Json::parse(std::string(R"({"name": "Root", "children": [{"name": "Child", ")") + f.name + "\": " +
+                                 wrong + "}]}");
+            ASSERT_TRUE(InstantiateJson(j, "objects.json"));
+            bool reported = false;
+            for (const auto& line : Log::Lines())
+                reported = reported || (line.starts_with("objects.json: Root/") && line.find(f.name) != std::string::npos) ||
+                           line.starts_with("objects.json: Root/Child/?: an object entry must be a JSON object");
+            EXPECT_EQ(reported, !accepted(f, wrong)) << (Log::Lines().empty() ? "" : Log::Lines().back());
+        }
+    }
+
+    // The names of a prefab's root, a prefab's child and a scene's root object, read from files.
+    Write("prefabs/UI/Named.json", R"({"name": 7, "children": [{"name": [1], "components": [{"type": "Mover"}]}]})");
+    Log::Clear();
+    GameObject* named = Instantiate(Resources::Load("UI/Named"));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->name, "GameObject");
+    const std::string prefabFile = (dir_ / "prefabs/UI/Named.json").string();
+    EXPECT_TRUE(Log::Contains(prefabFile + ": GameObject: name: expected text"));
+    EXPECT_TRUE(Log::Contains(prefabFile + ": GameObject/GameObject: name: expected text"));
+    Write("scenes/build.json", R"({"scenes": ["Odd"]})");
+    Write("scenes/Odd.json", R"({"objects": [{"name": {"a": 1}}, 5, {"name": "Fine"}]})");
+    ASSERT_TRUE(InstallSceneContent());
+    SceneManager::LoadScene("Odd");
+    Runtime::Get().Step(0.016f);
+    const std::string sceneFile = (dir_ / "scenes/Odd.json").string();
+    EXPECT_TRUE(Log::Contains(sceneFile + ": GameObject: name: expected text"));
+    EXPECT_TRUE(Log::Contains(sceneFile + ": ?: an object entry must be a JSON object"));
+    EXPECT_TRUE(GameObject::Find("Fine")) << "the rest of the scene is built";
 }

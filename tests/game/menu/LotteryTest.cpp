@@ -103,6 +103,8 @@ TEST_F(LotteryTest, MalformedPrizeTablesAreRefusedWithTheirPlace) {
         {"/board/boxes/1/count", -5, "board: \"boxes\" item 1"},
         {"/board/weights", "1-1-1", "one number per box"},
         {"/board/weights", 7, "\"weights\" must be a text"},
+        {"/board/boxes/7/en", 4, "board: \"boxes\" item 7: \"en\" must be text"},
+        {"/board/boxes/6/zh", eng::Json::array(), "\"zh\" must be text"},
     };
     for (const Case& c : cases) {
         eng::Json bad = good;
