@@ -4,9 +4,7 @@
 // (or the unscaled step for players that ask for it). Time scale 0 freezes them.
 // Players join when enabled and leave when disabled; Get() registers the system with the
 // Runtime the first time it is used.
-#include <vector>
-
-#include "engine/core/Object.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Runtime.h"
 
 namespace eng {
@@ -31,12 +29,9 @@ public:
 
 private:
     AnimSystem() = default;
-    void Compact();
 
-    // Handles: a player removed while the lists are walked leaves a null slot behind.
-    std::vector<Handle<Animator>> animators_;
-    std::vector<Handle<Animation>> animations_;
-    bool walking_ = false;
+    ComponentList<Animator> animators_;
+    ComponentList<Animation> animations_;
 };
 
 }  // namespace eng

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,9 +13,9 @@ namespace eng {
 namespace {
 uint32_t g_nextOwner = 1;
 
-std::vector<AudioSource*>& Enabled() {
+ComponentList<AudioSource>& Enabled() {
     // Never deleted: objects may be deleted after other statics at exit.
-    static auto* list = new std::vector<AudioSource*>;
+    static auto* list = new ComponentList<AudioSource>;
     return *list;
 }
 
@@ -31,19 +30,19 @@ AudioSource::AudioSource() : owner_(g_nextOwner++) {
 }
 
 AudioSource::~AudioSource() {
-    std::erase(Enabled(), this);
+    Enabled().Remove(this);
     if (AudioSystem::installed()) AudioSystem::Get().mixer().StopOwner(owner_);
 }
 
-const std::vector<AudioSource*>& AudioSource::enabledSources() { return Enabled(); }
+const ComponentList<AudioSource>& AudioSource::enabledSources() { return Enabled(); }
 
 void AudioSource::OnEnable() {
-    Enabled().push_back(this);
+    Enabled().Add(this);
     if (playOnAwake && clip) Play();
 }
 
 void AudioSource::OnDisable() {
-    std::erase(Enabled(), this);
+    Enabled().Remove(this);
     Stop();
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 
 namespace eng {
 
@@ -51,7 +52,7 @@ public:
     // ---- for the audio system
     uint32_t owner() const { return owner_; }
     void PushToMixer(Mixer& mixer);  // pose and changed fields
-    static const std::vector<AudioSource*>& enabledSources();
+    static const ComponentList<AudioSource>& enabledSources();
 
 protected:
     void OnEnable() override;

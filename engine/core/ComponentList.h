@@ -23,8 +23,6 @@ namespace eng {
 
 template <class T>
 class ComponentList {
-    static_assert(std::is_base_of_v<Object, T>, "members are registry objects");
-
 public:
     // False when the member is already in the list.
     bool Add(T* member) {
@@ -86,7 +84,10 @@ public:
 
 private:
     static constexpr int32_t kNone = -1;
-    static uint32_t Key(const T* member) { return static_cast<const Object*>(member)->GetInstanceID().index; }
+    static uint32_t Key(const T* member) {
+        static_assert(std::is_base_of_v<Object, T>, "members are registry objects");
+        return static_cast<const Object*>(member)->GetInstanceID().index;
+    }
 
     // Fills `slot` with the last member and drops the last entry.
     void MoveLastInto(uint32_t slot) {

@@ -62,6 +62,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     int scene_ = 0;
+    uint32_t runtimeSlot_ = 0;    // where the runtime's object list holds it
+    uint32_t liveRoutines_ = 0;   // routines of its components not yet stopped (or more)
 };
 
 // Destroys the object (with its children) or the component at the end of this frame,

@@ -55,7 +55,11 @@ struct PendingDestroy {
 }  // namespace
 
 struct Runtime::Impl {
-    std::vector<std::unique_ptr<GameObject>> objects;  // creation order
+    // Creation order (finds return the first match). A deleted object leaves a null slot;
+    // the list is closed up once half of it is holes, so removal costs O(1) on average.
+    std::vector<std::unique_ptr<GameObject>> objects;
+    size_t objectHoles = 0;
+    int objectWalks = 0;
     // The components of each frame phase (those that declared it), by phase index.
     ComponentList<Component> phaseLists[3];
     std::vector<Handle<Component>> pendingStart;
@@ -65,9 +69,32 @@ struct Runtime::Impl {
     uint64_t nextRoutineId = 1;
     int activationDepth = 0;
     std::vector<Handle<GameObject>> deferredActivation;
-    bool compactNeeded = false;
     bool inFrame = false;                // systems joining now wait for the frame's end
     std::vector<System*> joiningSystems;
+
+    void RemoveObject(GameObject* go) {
+        objects[go->runtimeSlot_].reset();
+        ++objectHoles;
+        if (objectWalks == 0 && objectHoles > 32 && objectHoles * 2 > objects.size()) CloseObjectHoles();
+    }
+
+    void CloseObjectHoles() {
+        size_t kept = 0;
+        for (auto& slot : objects) {
+            if (!slot) continue;
+            slot->runtimeSlot_ = uint32_t(kept);
+            objects[kept++] = std::move(slot);
+        }
+        objects.resize(kept);
+        objectHoles = 0;
+    }
+
+    // Marks a routine stopped; its object's count of live routines follows.
+    static void Stop(RoutineEntry& r) {
+        if (r.stopped) return;
+        r.stopped = true;
+        if (Component* owner = r.owner.get()) --owner->gameObject()->liveRoutines_;
+    }
 
     void SortSystems() {
         std::stable_sort(systems.begin(), systems.end(),
@@ -84,7 +111,7 @@ Runtime& Runtime::Get() {
 
 Runtime::Runtime() : impl_(std::make_unique<Impl>()) {}
 
-size_t Runtime::objectCount() const { return impl_->objects.size(); }
+size_t Runtime::objectCount() const { return impl_->objects.size() - impl_->objectHoles; }
 size_t Runtime::routineCount() const {
     size_t n = 0;
     for (auto& r : impl_->routines) n += r.stopped ? 0 : 1;
@@ -110,7 +137,10 @@ void Runtime::RemoveSystem(System* system) {
 
 // ---- objects -----------------------------------------------------------------------------
 
-void Runtime::RegisterObject(std::unique_ptr<GameObject> object) { impl_->objects.push_back(std::move(object)); }
+void Runtime::RegisterObject(std::unique_ptr<GameObject> object) {
+    object->runtimeSlot_ = uint32_t(impl_->objects.size());
+    impl_->objects.push_back(std::move(object));
+}
 
 namespace {
 constexpr Phase kFramePhases[3] = {Phase::FixedUpdate, Phase::Update, Phase::LateUpdate};
@@ -191,11 +221,14 @@ Runtime::ActivationScope::~ActivationScope() {
 }
 
 void Runtime::ForEachObject(const std::function<bool(GameObject*)>& fn) const {
-    // Index loop: fn may create objects (they are visited too) but never deletes any.
+    // Index loop: fn may create objects (they are visited too); the list is not closed up
+    // during the walk, so an object deleted by fn only leaves a hole behind.
+    ++impl_->objectWalks;
     for (size_t i = 0; i < impl_->objects.size(); ++i) {
         GameObject* go = impl_->objects[i].get();
-        if (go && !fn(go)) return;
+        if (go && !fn(go)) break;
     }
+    --impl_->objectWalks;
 }
 
 void Runtime::QueueDestroy(Object* object, float delay) {
@@ -225,6 +258,7 @@ void Runtime::DestroyNow(Object* object) {
     if (!object) return;
     auto& impl = *impl_;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
+        // Everything here is in the size of the subtree: no walk over the world's objects.
         std::vector<GameObject*> subtree;
         CollectSubtree(go->transform(), subtree);
         for (GameObject* g : subtree) {
@@ -239,19 +273,14 @@ void Runtime::DestroyNow(Object* object) {
             for (auto& c : g->components_)
                 if (c->awoken_) { c->awoken_ = false; c->OnDestroy(); }
         go->transform()->SetParent(nullptr, false);
-        std::unordered_set<const GameObject*> doomed(subtree.begin(), subtree.end());
-        for (GameObject* g : subtree)
+        for (GameObject* g : subtree) {
             for (auto& c : g->components_) UnregisterComponent(c.get());
-        for (auto& slot : impl.objects)
-            if (slot && doomed.count(slot.get())) {
-                // Children are owned through this list too; break their links first so the
-                // transforms' destructors see a consistent tree.
-                slot->transform()->parent_ = nullptr;
-                slot->transform()->children_.clear();
-            }
-        for (auto& slot : impl.objects)
-            if (slot && doomed.count(slot.get())) slot.reset();
-        impl.compactNeeded = true;
+            // Children are owned through the object list too; break their links first so
+            // the transforms' destructors see a consistent tree.
+            g->transform()->parent_ = nullptr;
+            g->transform()->children_.clear();
+        }
+        for (GameObject* g : subtree) impl.RemoveObject(g);
         return;
     }
     if (auto* c = dynamic_cast<Component*>(object)) {
@@ -267,7 +296,6 @@ void Runtime::DestroyNow(Object* object) {
         auto& comps = go->components_;
         for (auto it = comps.begin(); it != comps.end(); ++it)
             if (it->get() == c) { comps.erase(it); break; }
-        impl.compactNeeded = true;
     }
 }
 
@@ -320,6 +348,7 @@ RoutineHandle Runtime::StartRoutine(Component* owner, std::string name, Routine 
     e.top = routine.Release();
     uint64_t id = e.id;
     impl_->routines.push_back(std::move(e));
+    ++owner->gameObject()->liveRoutines_;
     // Run to the first wait now. The entry is found again by index: the routine may
     // start others, which are appended after it.
     const size_t index = impl_->routines.size() - 1;
@@ -328,28 +357,31 @@ RoutineHandle Runtime::StartRoutine(Component* owner, std::string name, Routine 
     top.resume();
     RoutineEntry& entry = impl_->routines[index];
     entry.running = false;
-    if (top.done()) entry.stopped = true;
+    if (top.done()) Impl::Stop(entry);
     return entry.stopped ? RoutineHandle{} : RoutineHandle{id};
 }
 
 void Runtime::StopRoutine(RoutineHandle handle) {
     for (auto& r : impl_->routines)
-        if (r.id == handle.id) r.stopped = true;
+        if (r.id == handle.id) Impl::Stop(r);
 }
 
 void Runtime::StopRoutines(const Component* owner, std::string_view name, bool isInvoke) {
     for (auto& r : impl_->routines)
-        if (r.ownerRaw == owner && r.name == name && r.isInvoke == isInvoke) r.stopped = true;
+        if (r.ownerRaw == owner && r.name == name && r.isInvoke == isInvoke) Impl::Stop(r);
 }
 
 void Runtime::StopAllRoutines(const Component* owner, bool includeInvokes) {
     for (auto& r : impl_->routines)
-        if (r.ownerRaw == owner && (includeInvokes || !r.isInvoke)) r.stopped = true;
+        if (r.ownerRaw == owner && (includeInvokes || !r.isInvoke)) Impl::Stop(r);
 }
 
 void Runtime::StopRoutinesOfObject(const GameObject* object) {
-    for (auto& r : impl_->routines)
-        if (r.ownerObject == object) r.stopped = true;
+    // Most objects run no routine: destroying them never walks the routine list.
+    for (auto& r : impl_->routines) {
+        if (object->liveRoutines_ == 0) return;
+        if (r.ownerObject == object) Impl::Stop(r);
+    }
 }
 
 bool Runtime::HasRoutine(const Component* owner, std::string_view name, bool isInvoke) const {
@@ -458,7 +490,7 @@ void Runtime::Step(float unscaledDeltaTime) {
             RoutineEntry* e = &impl.routines[i];
             if (e->stopped) continue;
             if (!e->owner || !e->owner->gameObject()->activeInHierarchy()) {
-                e->stopped = true;
+                Impl::Stop(*e);
                 continue;
             }
             Routine::handle_type leaf = Leaf(e->top);
@@ -468,7 +500,7 @@ void Runtime::Step(float unscaledDeltaTime) {
             leaf.resume();
             e = &impl.routines[i];
             e->running = false;
-            if (top.done()) e->stopped = true;
+            if (top.done()) Impl::Stop(*e);
         }
         DestroyFinished(impl.routines);
     }
@@ -491,11 +523,6 @@ void Runtime::Step(float unscaledDeltaTime) {
             if (Object* o = Object::Resolve(d.id)) DestroyNow(o);
         }
         DestroyFinished(impl.routines);
-    }
-    if (impl.compactNeeded) {
-        auto& o = impl.objects;
-        o.erase(std::remove(o.begin(), o.end(), nullptr), o.end());
-        impl.compactNeeded = false;
     }
 
     SceneManager::ApplyPending();
@@ -521,12 +548,12 @@ void Runtime::Reset() {
     for (auto& h : roots)
         if (GameObject* go = h.get()) rt.DestroyNow(go);
     impl.objects.clear();
+    impl.objectHoles = 0;
     for (auto& list : impl.phaseLists) list.Clear();
     impl.pendingStart.clear();
     impl.destroyQueue.clear();
     impl.deferredActivation.clear();
     impl.activationDepth = 0;
-    impl.compactNeeded = false;
     rt.frame_ = 0;
     rt.quitRequested_ = false;
     rt.exitCode_ = 0;

@@ -47,7 +47,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
 void NavMeshAgent::SetStopped(bool stopped) {
     if (stopped == stopped_) return;
     stopped_ = stopped;
-    if (slot_ < 0) return;
+    if (!registered_) return;
     if (stopped)
         NavSystem::Get().Halt(this);
     else if (hasDestination_ && !arrived_)
@@ -60,7 +60,7 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 bool NavMeshAgent::Warp(Vector3 position) {
-    if (slot_ < 0) return false;
+    if (!registered_) return false;
     NavSystem& nav = NavSystem::Get();
     NavMeshHit hit;
     // Check first, so that a failed warp leaves the agent where it was.
@@ -70,7 +70,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
 }
 
 void NavMeshAgent::ResetPath() {
-    if (slot_ >= 0) NavSystem::Get().CancelMove(this);
+    if (registered_) NavSystem::Get().CancelMove(this);
     else requestQueued_ = pathPending_ = hasPath_ = hasDestination_ = arrived_ = coasting_ = false;
 }
 

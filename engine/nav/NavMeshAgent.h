@@ -67,7 +67,7 @@ private:
     friend class NavSystem;
 
     // ---- state kept by the navigation system
-    int slot_ = -1;          // index in the system's agent list
+    bool registered_ = false; // in the system's agent list (enabled)
     int crowdIndex_ = -1;    // -1 when off the mesh
     uint64_t targetRef_ = 0; // the destination's polygon
     Vector3 destination_{};

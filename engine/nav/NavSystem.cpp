@@ -222,20 +222,15 @@ void NavSystem::ActivateMesh() {
 // ---- agents ------------------------------------------------------------------------------------
 
 void NavSystem::Register(NavMeshAgent* agent) {
-    if (agent->slot_ >= 0) return;
-    agent->slot_ = static_cast<int>(agents_.size());
-    agents_.push_back(agent);
+    if (!agents_.Add(agent)) return;
+    agent->registered_ = true;
     Place(agent, agent->transform()->position());
 }
 
 void NavSystem::Unregister(NavMeshAgent* agent) {
-    int slot = agent->slot_;
-    if (slot < 0 || slot >= static_cast<int>(agents_.size()) || agents_[static_cast<size_t>(slot)] != agent) return;
+    if (!agents_.Remove(agent)) return;
+    agent->registered_ = false;
     RemoveFromCrowd(agent);
-    agents_[static_cast<size_t>(slot)] = agents_.back();
-    agents_[static_cast<size_t>(slot)]->slot_ = slot;
-    agents_.pop_back();
-    agent->slot_ = -1;
     agent->velocity_ = agent->desiredVelocity_ = Vector3{};
     ForgetPath(agent);  // a disabled agent starts afresh when enabled again
 }
@@ -339,7 +334,7 @@ void NavSystem::Halt(NavMeshAgent* agent) {
 }
 
 void NavSystem::FollowTransform(NavMeshAgent* agent) {
-    if (agent->slot_ < 0 || !agent->updatePosition) return;
+    if (!agent->registered_ || !agent->updatePosition) return;
     Transform* tr = agent->transform();
     if (tr->version() == agent->seenVersion_) return;
     // Game code moved the object: the agent goes with it rather than pulling it back.
@@ -351,10 +346,10 @@ void NavSystem::FollowTransform(NavMeshAgent* agent) {
 
 void NavSystem::OnReset() {
     for (NavMeshAgent* a : agents_) {
-        a->slot_ = -1;
+        a->registered_ = false;
         a->crowdIndex_ = -1;
     }
-    agents_.clear();
+    agents_.Clear();
     crowd_.reset();
     mesh_->Clear();
 }
@@ -362,10 +357,10 @@ void NavSystem::OnReset() {
 void NavSystem::Update() {
     float dt = Time::deltaTime();
     if (!(dt > 0.0f) || !crowd_) return;
-    for (size_t i = 0; i < agents_.size(); ++i) Prepare(agents_[i]);
+    agents_.ForEach([&](NavMeshAgent* a) { Prepare(a); });
     if (!crowd_) return;
     crowd_->crowd->update(dt, nullptr);
-    for (size_t i = 0; i < agents_.size(); ++i) Apply(agents_[i], dt);
+    agents_.ForEach([&](NavMeshAgent* a) { Apply(a, dt); });
 }
 
 // Before the crowd steps: follow teleports, send new destinations, set this frame's speed.

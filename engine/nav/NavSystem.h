@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Runtime.h"
 #include "engine/nav/NavMesh.h"
 
@@ -76,7 +77,7 @@ private:
     struct Crowd;
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<Crowd> crowd_;
-    std::vector<NavMeshAgent*> agents_;
+    ComponentList<NavMeshAgent> agents_;
     GeometrySource source_;
 };
 

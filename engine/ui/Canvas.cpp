@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/Reflect.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -10,23 +11,20 @@
 namespace eng {
 
 namespace {
-std::vector<Canvas*>& Enabled() {
-    static std::vector<Canvas*> v;
-    return v;
+ComponentList<Canvas>& Enabled() {
+    // Never deleted: canvases may be deleted after other statics at exit.
+    static auto* list = new ComponentList<Canvas>;
+    return *list;
 }
 uint64_t g_stamp = 0;
 }  // namespace
 
 void Canvas::OnEnable() {
     enableStamp_ = ++g_stamp;
-    auto& v = Enabled();
-    if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+    Enabled().Add(this);
 }
 
-void Canvas::OnDisable() {
-    auto& v = Enabled();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
+void Canvas::OnDisable() { Enabled().Remove(this); }
 
 void Canvas::OnDestroy() { OnDisable(); }
 
