@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/anim/AnimSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,8 @@
 #include "engine/host/ScenarioRunner.h"
 #include "engine/input/DeviceInput.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/SdlApp.h"
@@ -20,6 +23,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UISystem.h"
 #include "game/Game.h"
 
 namespace {
@@ -74,9 +79,15 @@ int main(int argc, char** argv) {
     if (!cl->lang.empty()) eng::SetLanguageOverride(eng::ParseLanguageOption(cl->lang));
     eng::Prefs::OpenInDataDir(cl->dataDir.empty() ? eng::DefaultDataDir() : cl->dataDir);
 
+    // The engine's systems, each at its slot of the frame schedule (engine/core/Runtime.h).
     eng::InputSystem::Get();
-    eng::Renderer::Get();
+    eng::UISystem::Get();
+    eng::Physics::Install();
+    eng::TweenSystem::Get();
+    eng::NavSystem::Get();
+    eng::AnimSystem::Get();
     eng::AudioSystem::Install(cl->headless);
+    eng::Renderer::Get();
     RegisterGame(cl->script.empty() ? GameHost::Desktop : GameHost::Scripted);
     if (!cl->script.empty() && !eng::ScenarioRunner::Start(cl->script, error)) {
         std::fprintf(stderr, "precinct: %s\n", error.c_str());

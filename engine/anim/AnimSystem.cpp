@@ -9,7 +9,7 @@ namespace eng {
 AnimSystem& AnimSystem::Get() {
     static AnimSystem* system = [] {
         auto* s = new AnimSystem();  // lives as long as the process, like the Runtime
-        Runtime::Get().AddSystem(s);
+        Runtime::Get().Install(SystemSlot::Animation, s);
         return s;
     }();
     return *system;

@@ -16,8 +16,7 @@ class AnimSystem : public System {
 public:
     static AnimSystem& Get();
 
-    // After tweens (which may move holders the clips sit under) within the Update phase.
-    int Order() const override { return 100; }
+    // Its slot follows tweens (which may move holders the clips sit under).
     void Update() override;
     void OnReset() override;
 

@@ -22,7 +22,7 @@ AudioSystem& AudioSystem::Install(bool headless) {
     Shutdown();
     g_system = new AudioSystem(AudioDevice::Open(headless));
     g_headless = headless;
-    Runtime::Get().AddSystem(g_system);
+    Runtime::Get().Install(SystemSlot::Audio, g_system);
     return *g_system;
 }
 

@@ -29,8 +29,7 @@ public:
     Mixer& mixer();
     AudioDevice& device();
 
-    // After the other systems' LateUpdate, so the poses sent are the frame's final ones.
-    int Order() const override { return 100; }
+    // Its slot follows the other systems' LateUpdate, so the poses sent are the frame's final ones.
     void LateUpdate() override;
     void OnReset() override;
 

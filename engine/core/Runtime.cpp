@@ -98,7 +98,7 @@ struct Runtime::Impl {
 
     void SortSystems() {
         std::stable_sort(systems.begin(), systems.end(),
-                         [](System* a, System* b) { return a->Order() < b->Order(); });
+                         [](System* a, System* b) { return a->slot_ < b->slot_; });
     }
 };
 
@@ -118,10 +118,11 @@ size_t Runtime::routineCount() const {
     return n;
 }
 
-void Runtime::AddSystem(System* system) {
+void Runtime::Install(SystemSlot slot, System* system) {
     auto& impl = *impl_;
     auto known = [&](const std::vector<System*>& v) { return std::find(v.begin(), v.end(), system) != v.end(); };
     if (known(impl.systems) || known(impl.joiningSystems)) return;
+    system->slot_ = slot;
     if (impl.inFrame) {
         impl.joiningSystems.push_back(system);  // sorting now would reorder a phase being walked
         return;
@@ -407,7 +408,7 @@ void DestroyFinished(std::vector<RoutineEntry>& routines) {
 // ---- the frame ---------------------------------------------------------------------------
 
 namespace {
-// A system that joins during a frame takes part from the next one (AddSystem), so the
+// A system that joins during a frame takes part from the next one (Install), so the
 // list is walked in place: no copy, no allocation in an idle frame.
 template <class Fn>
 void ForSystems(const std::vector<System*>& systems, Fn&& fn) {

@@ -1,22 +1,44 @@
 #pragma once
 // Runtime: owns every object, runs the frame, and hosts the engine's systems.
 //
-// One frame (Step):
-//   1. systems' BeginFrame (input is polled here)
-//   2. pending Start calls
-//   3. fixed steps: while the accumulator of scaled time holds a fixed step:
-//        FixedUpdate on the components of that phase, then systems' FixedStep (physics steps and
-//        sends trigger/collision callbacks); time scale 0 runs no fixed steps
-//   4. pending Start calls (objects made during the fixed steps)
-//   5. Update on the components of that phase
-//   6. routines resume
-//   7. systems' Update (tweens, animation, navigation agents)
-//   8. LateUpdate on the components of that phase, then systems' LateUpdate
-//   9. systems' Render
-//  10. the destruction queue: objects destroyed this frame are deleted, handles go null
-//  11. a requested scene load happens, then systems' EndFrame
+// The frame schedule, the one place that fixes the order of a frame (Step):
+//
+//   step                         components (declared phases)  systems, in slot order
+//   1  begin                                                   BeginFrame: Input polls devices,
+//                                                              Interface sends pointer events,
+//                                                              Scenario runs script steps,
+//                                                              Host delivers answers,
+//                                                              Physics takes moved bodies
+//   2  pending Start calls       Start
+//   3  fixed steps, while the    FixedUpdate                   FixedStep: Game, then Physics
+//      accumulator of scaled                                   steps the world and sends
+//      time holds one (none at                                 trigger/collision callbacks
+//      time scale 0)
+//   4  pending Start calls       Start (made in fixed steps)
+//   5  update                    Update
+//   6  routines resume (each at most once a frame)
+//   7  an asynchronous scene                                   Update: Game, Tweens,
+//      load advances                                           Navigation (agents), Animation
+//   8  late update               LateUpdate                    LateUpdate: Game, Audio (the
+//                                                              listener and sources to the mixer)
+//   9  render                                                  Render: Interface builds its
+//                                                              batch, Renderer draws
+//  10  the destruction queue: objects destroyed this frame are deleted, handles go null
+//  11  a requested scene load happens                          EndFrame: Input clears the
+//                                                              frame's presses
+//
 // Objects created during a callback are updated from the next frame on; Start runs
-// before their first Update.
+// before their first Update. A component takes part in FixedUpdate / Update / LateUpdate
+// only when it declares the phase (Component::SetPhases).
+//
+// Systems: each has one slot of SystemSlot, and every step above walks the installed
+// systems in slot order (several systems in one slot run in the order they were
+// installed). The engine's systems install themselves into their slot when first used
+// and the app installs them all at start-up, so the order never depends on which was
+// used first. The game adds its own with Install(SystemSlot::Game, system): it runs after
+// the components and routines of each step and before the engine's systems of that step
+// (an NPC crowd walking a compact array instead of hundreds of Update calls).
+// A system installed during a frame takes part from the next frame on.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,12 +54,26 @@ enum class Phase : uint8_t;
 class GameObject;
 class Object;
 
-// An engine service that takes part in the frame. Systems are long-lived singletons.
+// The slots of the frame schedule, in the order each step walks them (see above).
+enum class SystemSlot : uint8_t {
+    Input,       // BeginFrame: devices polled; EndFrame: the frame's presses cleared
+    Interface,   // BeginFrame: pointer events; Render: the interface batch
+    Scenario,    // BeginFrame: a scripted run's steps (keys it presses reach the host)
+    Host,        // BeginFrame: the native host's answers, before Start and Update
+    Game,        // the game's own systems, ahead of the engine's in every later step
+    Physics,     // BeginFrame: moved bodies; FixedStep: the world steps, callbacks sent
+    Tweens,      // Update
+    Navigation,  // Update: agents (after tweens, before animation, which reads velocities)
+    Animation,   // Update
+    Audio,       // LateUpdate
+    Renderer,    // Render: after the interface batch is built
+};
+
+// A service that takes part in the frame. Systems are long-lived singletons.
 class System {
 public:
     virtual ~System() = default;
-    // Lower runs first within a phase.
-    virtual int Order() const { return 0; }
+    SystemSlot slot() const { return slot_; }
     virtual void BeginFrame() {}
     virtual void FixedStep(float /*fixedDeltaTime*/) {}
     virtual void Update() {}
@@ -46,6 +82,10 @@ public:
     virtual void EndFrame() {}
     // Every object is about to be deleted (Runtime::Reset); drop references to them.
     virtual void OnReset() {}
+
+private:
+    friend class Runtime;
+    SystemSlot slot_ = SystemSlot::Game;
 };
 
 class Runtime {
@@ -59,7 +99,8 @@ public:
     // Runs one frame that took `unscaledDeltaTime` seconds of real time.
     void Step(float unscaledDeltaTime);
 
-    void AddSystem(System* system);
+    // Puts a system at its slot of the schedule; a system already installed stays where it is.
+    void Install(SystemSlot slot, System* system);
     void RemoveSystem(System* system);
 
     // Deferred activation: objects made inside a scope get Awake/OnEnable when the

@@ -16,7 +16,6 @@ protected:
 };
 
 struct HostSystem : System {
-    int Order() const override { return -50; }  // after input is polled, before Start/Update
     void BeginFrame() override {
         NativeHost::Current().OnFrame();
         NativeHost::Current().DeliverDue();
@@ -33,7 +32,7 @@ HostState& S() {
     static HostState s;
     if (!s.registered) {
         s.registered = true;
-        Runtime::Get().AddSystem(&s.system);
+        Runtime::Get().Install(SystemSlot::Host, &s.system);
     }
     return s;
 }

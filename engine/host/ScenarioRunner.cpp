@@ -277,7 +277,6 @@ public:
     std::vector<std::string> condition;
     double deadline = 0;
 
-    int Order() const override { return -60; }  // after input is read, before the host frame (keys it presses reach the host)
 
     void BeginFrame() override {
         if (finished) return;
@@ -518,7 +517,7 @@ bool ScenarioRunner::Start(const std::string& file, std::string& error) {
         delete Current();
     }
     Current() = runner.release();
-    Runtime::Get().AddSystem(Current());
+    Runtime::Get().Install(SystemSlot::Scenario, Current());
     return true;
 }
 

@@ -45,7 +45,7 @@ InputSystem& InputSystem::Get() {
     // Never destroyed, like the runtime it is registered with.
     static InputSystem* s = [] {
         auto* sys = new InputSystem();
-        Runtime::Get().AddSystem(sys);
+        Runtime::Get().Install(SystemSlot::Input, sys);
         return sys;
     }();
     return *s;

@@ -11,12 +11,9 @@ public:
     // Registers with the runtime on first use.
     static InputSystem& Get();
 
-    int Order() const override { return kOrder; }
     void BeginFrame() override;
     void EndFrame() override;
     void OnReset() override;
-
-    static constexpr int kOrder = -1000;
 };
 
 }  // namespace eng

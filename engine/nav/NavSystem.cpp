@@ -104,7 +104,7 @@ NavSystem::NavSystem() : mesh_(std::make_unique<NavMesh>()) {
 #if defined(PRECINCT_NAV_WITH_PHYSICS)
     source_ = [](std::vector<Vector3>& v, std::vector<int>& i, int mask) { Physics::CollectStaticTriangles(v, i, mask); };
 #endif
-    Runtime::Get().AddSystem(this);
+    Runtime::Get().Install(SystemSlot::Navigation, this);
     SceneManager::AddSceneLoaded([this](const Scene&) { OnSceneLoaded(); }, /*persistent=*/true);
 }
 

@@ -47,8 +47,7 @@ public:
     int agentCount() const { return static_cast<int>(agents_.size()); }
 
     // ---- System
-    // After tweens (0), before animation (100), which reads agents' velocities.
-    int Order() const override { return 50; }
+    // Its slot is after tweens, before animation, which reads agents' velocities.
     void Update() override;
     void OnReset() override;
 

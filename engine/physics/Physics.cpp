@@ -211,6 +211,7 @@ bool LayerOk(int layer) {
 
 // ---- settings -----------------------------------------------------------------------------------
 
+void Physics::Install() { PhysicsWorld::Get(); }
 Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
 void Physics::SetGravity(Vector3 value) { PhysicsWorld::Get().SetGravity(value); }
 bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().hitTriggers; }

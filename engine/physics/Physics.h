@@ -48,6 +48,10 @@ public:
     static constexpr int DefaultRaycastLayers = ~(1 << IgnoreRaycastLayer);
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
+    // Creates the physics world and installs it at its slot of the frame schedule (the app
+    // does so at start-up; otherwise the first body or query does).
+    static void Install();
+
     // ---- world settings
     static Vector3 gravity();  // default (0, -9.81, 0)
     static void SetGravity(Vector3 value);

@@ -47,7 +47,7 @@ PhysicsWorld& PhysicsWorld::Get() {
     if (!g_world) {
         // Never deleted: components may still unregister while statics are torn down at exit.
         g_world = new PhysicsWorld();
-        Runtime::Get().AddSystem(g_world);
+        Runtime::Get().Install(SystemSlot::Physics, g_world);
     }
     return *g_world;
 }

@@ -21,7 +21,7 @@ Renderer& Renderer::Get() {
     // Never destroyed: objects torn down at exit may still ask for it.
     static Renderer* renderer = [] {
         auto* r = new Renderer();
-        Runtime::Get().AddSystem(r);
+        Runtime::Get().Install(SystemSlot::Renderer, r);
         return r;
     }();
     return *renderer;

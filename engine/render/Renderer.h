@@ -71,8 +71,7 @@ public:
     // The renderer, joining the runtime on first use.
     static Renderer& Get();
 
-    // Late in the Render phase: other systems finish their frame's drawing data first.
-    int Order() const override { return 1000; }
+    // Last slot of the Render step: other systems finish their frame's drawing data first.
     void Render() override;
     void OnReset() override;
 

@@ -12,7 +12,7 @@ TweenSystem& TweenSystem::Get() {
     // Never destroyed: components may kill tweens from OnDestroy while the process exits.
     static TweenSystem* system = [] {
         auto* s = new TweenSystem();
-        Runtime::Get().AddSystem(s);
+        Runtime::Get().Install(SystemSlot::Tweens, s);
         return s;
     }();
     return *system;

@@ -22,7 +22,7 @@ UISystem& UISystem::Get() {
     // released into a GL backend that is already gone at exit.
     static UISystem* s = [] {
         auto* sys = new UISystem();
-        Runtime::Get().AddSystem(sys);
+        Runtime::Get().Install(SystemSlot::Interface, sys);
         Renderer::Get().SetUIBatchSource([]() -> const UIBatch& { return UISystem::Get().Batch(); });
         // Input flips window coordinates with the size the renderer draws at.
         DeviceInput::SetScreenSizeSource([] { return Vector2{float(Screen::width()), float(Screen::height())}; });

@@ -23,8 +23,6 @@ public:
     // Joins the runtime and hands its batch to the renderer on first use.
     static UISystem& Get();
 
-    static constexpr int kOrder = -900;  // after InputSystem
-    int Order() const override { return kOrder; }
     void BeginFrame() override;
     void Render() override;
     void OnReset() override;

@@ -1,4 +1,6 @@
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CoreFixture.h"
@@ -189,26 +191,28 @@ TEST_F(CoreTest, FindersHonourActiveTagAndType) {
 
 namespace {
 struct CountingSystem : System {
-    int order = 0, updates = 0;
-    int Order() const override { return order; }
+    int updates = 0;
     void Update() override { ++updates; }
 };
 struct JoiningSystem : System {
     CountingSystem* late = nullptr;
     int updates = 0;
-    int Order() const override { return 10; }
     void Update() override {
-        if (++updates == 1) Runtime::Get().AddSystem(late);  // joins mid-phase, sorts before us
+        if (++updates == 1) Runtime::Get().Install(SystemSlot::Input, late);  // joins mid-step, at an earlier slot
     }
+};
+struct NamedSystem : System {
+    std::string label;
+    explicit NamedSystem(std::string l) : label(std::move(l)) {}
+    void Update() override { g_calls.push_back(label); }
 };
 }  // namespace
 
 TEST_F(CoreTest, SystemJoiningDuringAFrameRunsFromTheNextFrameOnce) {
     CountingSystem late;
-    late.order = -5;
     JoiningSystem joiner;
     joiner.late = &late;
-    Runtime::Get().AddSystem(&joiner);
+    Runtime::Get().Install(SystemSlot::Game, &joiner);
     Frames(1);
     EXPECT_EQ(joiner.updates, 1);
     EXPECT_EQ(late.updates, 0) << "no system runs twice or out of order in the frame it joined";
@@ -217,4 +221,18 @@ TEST_F(CoreTest, SystemJoiningDuringAFrameRunsFromTheNextFrameOnce) {
     EXPECT_EQ(late.updates, 2);
     Runtime::Get().RemoveSystem(&joiner);
     Runtime::Get().RemoveSystem(&late);
+}
+
+TEST_F(CoreTest, SystemsRunInSlotOrderWhateverTheOrderTheyWereInstalledIn) {
+    NamedSystem anim("animation"), game1("game 1"), game2("game 2"), tweens("tweens");
+    Runtime::Get().Install(SystemSlot::Animation, &anim);
+    Runtime::Get().Install(SystemSlot::Game, &game1);
+    Runtime::Get().Install(SystemSlot::Tweens, &tweens);
+    Runtime::Get().Install(SystemSlot::Game, &game2);
+    Runtime::Get().Install(SystemSlot::Renderer, &game1);  // already installed: stays in its slot
+    g_calls.clear();
+    Frames(1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"game 1", "game 2", "tweens", "animation"}));
+    EXPECT_EQ(game1.slot(), SystemSlot::Game);
+    for (System* s : std::initializer_list<System*>{&anim, &game1, &game2, &tweens}) Runtime::Get().RemoveSystem(s);
 }
