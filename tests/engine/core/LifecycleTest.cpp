@@ -236,3 +236,24 @@ TEST_F(CoreTest, SystemsRunInSlotOrderWhateverTheOrderTheyWereInstalledIn) {
     EXPECT_EQ(game1.slot(), SystemSlot::Game);
     for (System* s : std::initializer_list<System*>{&anim, &game1, &game2, &tweens}) Runtime::Get().RemoveSystem(s);
 }
+
+TEST_F(CoreTest, ManyDestructionsKeepCreationOrderForFinds) {
+    // Enough deletions for the object list to close its holes more than once.
+    std::vector<Handle<GameObject>> kept;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<GameObject*> doomed;
+        for (int i = 0; i < 200; ++i) {
+            auto* go = GameObject::Create(i % 50 == 0 ? "twin" : "filler");
+            if (i % 50 == 0) kept.emplace_back(go);
+            else doomed.push_back(go);
+        }
+        for (GameObject* go : doomed) DestroyImmediate(go);
+    }
+    EXPECT_EQ(Runtime::Get().objectCount(), kept.size());
+    EXPECT_EQ(GameObject::Find("twin"), kept.front().get()) << "the first made is found first";
+    DestroyImmediate(kept.front().get());
+    EXPECT_EQ(GameObject::Find("twin"), kept[1].get());
+    for (size_t i = 1; i < kept.size(); ++i) ASSERT_TRUE(kept[i]) << i;
+    Frames(1);
+    EXPECT_EQ(Runtime::Get().objectCount(), kept.size() - 1);
+}

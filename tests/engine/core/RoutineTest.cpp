@@ -145,3 +145,23 @@ TEST_F(CoreTest, WaitUntilResumesWhenConditionHolds) {
     Frames(1);
     EXPECT_TRUE(u->done);
 }
+
+TEST_F(CoreTest, DestroyingAnObjectStopsRoutinesStartedAfterOthersEnded) {
+    // Routines that end on their own, stop themselves or are stopped by name must not
+    // hide the ones still running when the object (or its parent) is destroyed.
+    auto* parent = GameObject::Create("p");
+    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    h->transform()->SetParent(parent->transform());
+    h->StartCoroutine(h->Inner());
+    h->StartCoroutine(h->StopSelf());
+    h->StartCoroutine("named", h->Forever());
+    h->StopCoroutine("named");
+    Frames(3);
+    h->StartCoroutine(h->Forever());
+    h->StartCoroutine(h->Forever());
+    Frames(1);
+    EXPECT_EQ(Runtime::Get().routineCount(), 2u);
+    Destroy(parent);
+    Frames(1);
+    EXPECT_EQ(Runtime::Get().routineCount(), 0u);
+}
