@@ -124,12 +124,31 @@ void BM_ProbeListMeshes(benchmark::State& state) {
 }
 
 // Destroying one NPC (11 objects) as the frame's destruction queue does; only the
-// destruction is timed, a replacement is built outside the clock so the world keeps its size.
+// destruction is timed, a replacement is built outside the clock so the world keeps its
+// size. The NPCs go oldest first and no frame runs in between, so the one destroyed was
+// last touched long ago: the figure includes the cache misses of a cold object.
 void BM_ProbeDestroyNpc(benchmark::State& state) {
     ProbeWorld world = BuildProbeWorld(int(state.range(0)));
     size_t next = 0;
     for (auto _ : state) {
         const size_t i = next++ % world.npcs.size();
+        auto start = std::chrono::steady_clock::now();
+        DestroyImmediate(world.npcs[i]);
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        world.npcs[i] = MakeNpc(NpcSpot(int(i)));
+    }
+    Runtime::Reset();
+}
+
+// The same in a running world: a frame (outside the clock) between destructions, so the
+// NPC destroyed was updated and listed in the frame before, as in a game.
+void BM_ProbeDestroyNpcInRunningWorld(benchmark::State& state) {
+    ProbeWorld world = BuildProbeWorld(int(state.range(0)));
+    size_t next = 0;
+    for (auto _ : state) {
+        const size_t i = next++ % world.npcs.size();
+        Runtime::Get().Step(kFrame);
         auto start = std::chrono::steady_clock::now();
         DestroyImmediate(world.npcs[i]);
         auto end = std::chrono::steady_clock::now();
@@ -172,6 +191,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_ProbeDestroyNpc", BM_ProbeDestroyNpc)
             ->Arg(n)
             ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        // A frame per iteration: a fixed count keeps the run short.
+        benchmark::RegisterBenchmark("BM_ProbeDestroyNpcInRunningWorld", BM_ProbeDestroyNpcInRunningWorld)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Iterations(1000)
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
