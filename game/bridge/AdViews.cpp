@@ -1,11 +1,12 @@
 #include "game/bridge/AdViews.h"
 
+#include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
 
 void ADCanvasInfo::showNativeAD(const OvlNaviteAdData& ad) {
     data = ad;
     if (View) View->SetActive(!ad.adList.empty());
-    if (!ad.adList.empty()) eng::Log::Line("native advert card: " + ad.adList.front().title);
+    if (!ad.adList.empty()) eng::Log::Line("native advert card: " + eng::Excerpt(ad.adList.front().title));
 }
 
 void ADCanvasInfo::Close() {

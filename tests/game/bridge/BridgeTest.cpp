@@ -10,6 +10,7 @@
 #include "engine/platform/Image.h"
 #include "engine/render/Sprite.h"
 #include "game/Game.h"
+#include "game/bridge/AdViews.h"
 #include "game/bridge/ClientIdeMessage.h"
 #include "game/bridge/ClientIdeSystem.h"
 
@@ -218,7 +219,9 @@ TEST_F(BridgeTest, DeepAndOversizedBodiesAreRefusedWithShortLogLines) {
         R"({"channelName":"oppo","mail":")" + std::string(1024 * 1024, 'm') + R"("})",
         std::string(1024 * 1024, '\x1b'),
         std::string(ClientIdeMessage::kMaxMessageBytes + 1, 'x'),
+        R"({"adList":[{"title":"\u001b[2J)" + std::string(200 * 1024, 't') + R"("}]})",
     };
+    GameObject::Create("Card")->AddComponent<ADCanvasInfo>();  // shows (and logs) the advert it gets
     for (const auto& body : bodies) {
         ClientIdeSystem::Control(ClientIde::ChannelInfo, ChannelCallback([](const ChannelObj&) {}));
         for (const char* m : messages) receiver->OnMessage(m, std::string(body));
