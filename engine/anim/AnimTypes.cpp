@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Reflect.h"
 
 namespace eng {

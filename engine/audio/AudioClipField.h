@@ -7,14 +7,10 @@
 
 namespace eng {
 
-namespace codec {
-bool ReadAudioClip(const Json& j, AudioClip*& clip, std::string& error);
-}  // namespace codec
-
 template <>
 struct FieldCodec<AudioClip*> {
-    static bool Read(const Json& j, AudioClip*& v, ReadContext&, std::string& e) { return codec::ReadAudioClip(j, v, e); }
-    static Json Write(AudioClip* const& v, WriteContext&) { return v ? Json(v->name()) : Json(nullptr); }
+    static bool Read(const Json& j, AudioClip*& v, ReadContext&, std::string& e);
+    static Json Write(AudioClip* const& v, WriteContext&);
 };
 
 }  // namespace eng

@@ -4,14 +4,15 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/FieldCodecs.h"
 
 namespace eng {
 
-bool codec::ReadAudioClip(const Json& j, AudioClip*& clip, std::string& error) {
+bool FieldCodec<AudioClip*>::Read(const Json& j, AudioClip*& clip, ReadContext&, std::string& error) {
     clip = nullptr;
     if (j.is_null()) return true;
     if (!j.is_string()) {
-        error = "expected a clip name such as \"Sounds/Shot\" or null, found " + TypeOfJson(j);
+        error = "expected a clip name such as \"Sounds/Shot\" or null, found " + codec::TypeOfJson(j);
         return false;
     }
     clip = AudioClips::Load(j.get<std::string>());
@@ -21,6 +22,8 @@ bool codec::ReadAudioClip(const Json& j, AudioClip*& clip, std::string& error) {
     }
     return true;
 }
+
+Json FieldCodec<AudioClip*>::Write(AudioClip* const& v, WriteContext&) { return v ? Json(v->name()) : Json(nullptr); }
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip)

@@ -19,6 +19,7 @@
 // Problems (unknown type, unknown field, bad value, broken path) are logged with the
 // file, the object path and the field, and the rest is still built.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 // Named static values the game shares ("Constants.level"), readable by name so tools and
 // scenario scripts can check them. Each owner registers its statics once.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 

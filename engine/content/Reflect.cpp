@@ -1,4 +1,4 @@
-#include "engine/content/Reflect.h"
+#include "engine/content/FieldCodecs.h"
 
 #include <cstdio>
 #include <deque>

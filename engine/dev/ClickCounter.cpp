@@ -1,5 +1,6 @@
 #include "engine/dev/ClickCounter.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 
@@ -23,6 +24,10 @@ void ClickCounter::Show() {
     std::string text = format;
     if (auto pos = text.find("{}"); pos != std::string::npos) text.replace(pos, 2, std::to_string(clicks));
     label->text = text;
+}
+
+void ClickCounter::Reflect(TypeBuilder<ClickCounter>& t) {
+    t.Field("label", &ClickCounter::label).Field("format", &ClickCounter::format);
 }
 
 }  // namespace eng

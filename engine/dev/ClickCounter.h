@@ -13,9 +13,7 @@ public:
     std::string format = "Clicks: {}";  // {} becomes the count
     int clicks = 0;
 
-    static void Reflect(TypeBuilder<ClickCounter>& t) {
-        t.Field("label", &ClickCounter::label).Field("format", &ClickCounter::format);
-    }
+    static void Reflect(TypeBuilder<ClickCounter>& t);
 
 protected:
     void Start() override;

@@ -1,5 +1,6 @@
 #include "engine/dev/ClickToMove.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -39,6 +40,14 @@ void TriggerTint::OnTriggerExit(Collider*) {
 
 void TriggerTint::Show() {
     if (auto* r = GetComponent<MeshRenderer>()) r->color = inside_ > 0 ? insideColor : outsideColor_;
+}
+
+void ClickToMove::Reflect(TypeBuilder<ClickToMove>& t) {
+    t.Field("goal", &ClickToMove::goal).Field("hasGoal", &ClickToMove::hasGoal);
+}
+
+void TriggerTint::Reflect(TypeBuilder<TriggerTint>& t) {
+    t.Field("insideColor", &TriggerTint::insideColor);
 }
 
 }  // namespace eng

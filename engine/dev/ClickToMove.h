@@ -11,9 +11,7 @@ public:
     ClickToMove() { SetPhases(Phase::Update); }
     Vector3 goal;
     bool hasGoal = false;
-    static void Reflect(TypeBuilder<ClickToMove>& t) {
-        t.Field("goal", &ClickToMove::goal).Field("hasGoal", &ClickToMove::hasGoal);
-    }
+    static void Reflect(TypeBuilder<ClickToMove>& t);
 
 protected:
     void Start() override;
@@ -24,7 +22,7 @@ protected:
 class TriggerTint : public Component {
 public:
     Color insideColor{1, 0.2f, 0.2f, 0.6f};
-    static void Reflect(TypeBuilder<TriggerTint>& t) { t.Field("insideColor", &TriggerTint::insideColor); }
+    static void Reflect(TypeBuilder<TriggerTint>& t);
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerExit(Collider* other) override;
     int inside() const { return inside_; }

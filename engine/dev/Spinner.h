@@ -9,7 +9,7 @@ class Spinner : public Component {
 public:
     Spinner() { SetPhases(Phase::Update); }
     Vector3 degreesPerSecond{0, 45, 0};
-    static void Reflect(TypeBuilder<Spinner>& t) { t.Field("degreesPerSecond", &Spinner::degreesPerSecond); }
+    static void Reflect(TypeBuilder<Spinner>& t);
 
 protected:
     void Update() override;

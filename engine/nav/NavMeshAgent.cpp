@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavSystem.h"

@@ -1,6 +1,7 @@
 // Field lists of the physics components, for prefabs and scenes.
 #include "engine/physics/PhysicsTypes.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Reflect.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"

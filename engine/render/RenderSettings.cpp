@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Reflect.h"
 
 namespace eng {

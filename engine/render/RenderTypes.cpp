@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

@@ -1,10 +1,12 @@
 #include "engine/render/Sprites.h"
+#include "engine/render/SpriteField.h"
 
 #include <filesystem>
 #include <string>
 #include <unordered_map>
 
 #include "engine/content/Content.h"
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -35,5 +37,18 @@ std::shared_ptr<Sprite> Sprites::Load(std::string_view path) {
 }
 
 void Sprites::ClearCache() { Cache().clear(); }
+
+bool FieldCodec<std::shared_ptr<Sprite>>::Read(const Json& j, std::shared_ptr<Sprite>& v, ReadContext&, std::string& e) {
+    if (j.is_null()) { v = nullptr; return true; }
+    if (!j.is_string()) { e = "expected a picture path or null, found " + codec::TypeOfJson(j); return false; }
+    v = Sprites::Load(j.get<std::string>());
+    if (!v) { e = "no picture '" + j.get<std::string>() + "'"; return false; }
+    return true;
+}
+
+Json FieldCodec<std::shared_ptr<Sprite>>::Write(const std::shared_ptr<Sprite>& v, WriteContext&) {
+    if (!v) return nullptr;
+    return v->name;
+}
 
 }  // namespace eng

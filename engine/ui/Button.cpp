@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Reflect.h"
 
 namespace eng {

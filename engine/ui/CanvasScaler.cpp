@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "engine/content/FieldCodecs.h"
+
 namespace eng {
+
+ENG_UI_ENUM_FIELD_CODEC(ScaleMode)
+ENG_UI_ENUM_FIELD_CODEC(ScreenMatchMode)
 
 float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
+
+ENG_UI_ENUM_FIELD_CODEC(ImageType)
+ENG_UI_ENUM_FIELD_CODEC(FillMethod)
 
 void UIImage::SetNativeSize() {
     if (!sprite) return;

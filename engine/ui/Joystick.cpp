@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/JoystickRegistry.h"

@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
+
+ENG_UI_ENUM_FIELD_CODEC(MovementType)
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;

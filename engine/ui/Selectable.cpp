@@ -1,11 +1,14 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {
+
+ENG_UI_ENUM_FIELD_CODEC(Transition)
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled() || IsDestroying()) return false;

@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
+
+ENG_UI_ENUM_FIELD_CODEC(SliderDirection)
 
 float Slider::Clamp(float v) const {
     float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);

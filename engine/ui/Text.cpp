@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
 namespace eng {
+
+ENG_UI_ENUM_FIELD_CODEC(TextAnchor)
 
 Text::Text() = default;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Reflect.h"
 #include "engine/input/VirtualInput.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/VirtualButton.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Reflect.h"
 #include "engine/input/VirtualInput.h"
 

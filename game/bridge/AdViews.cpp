@@ -1,5 +1,6 @@
 #include "game/bridge/AdViews.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
 
@@ -26,4 +27,12 @@ void ADCanvasIconInfo::setIconShow(bool show) {
 void ADCanvasIconInfo::Close() {
     data = {};
     if (View) View->SetActive(false);
+}
+
+void ADCanvasInfo::Reflect(eng::TypeBuilder<ADCanvasInfo>& t) {
+    t.Field("View", &ADCanvasInfo::View);
+}
+
+void ADCanvasIconInfo::Reflect(eng::TypeBuilder<ADCanvasIconInfo>& t) {
+    t.Field("View", &ADCanvasIconInfo::View);
 }

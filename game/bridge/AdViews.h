@@ -11,7 +11,7 @@ public:
 
     void showNativeAD(const OvlNaviteAdData& ad);
     void Close();
-    static void Reflect(eng::TypeBuilder<ADCanvasInfo>& t) { t.Field("View", &ADCanvasInfo::View); }
+    static void Reflect(eng::TypeBuilder<ADCanvasInfo>& t);
 };
 
 class ADCanvasIconInfo : public eng::Component {
@@ -23,5 +23,5 @@ public:
     void showNativeAD(const OvlNaviteAdData& ad);
     void setIconShow(bool show);
     void Close();
-    static void Reflect(eng::TypeBuilder<ADCanvasIconInfo>& t) { t.Field("View", &ADCanvasIconInfo::View); }
+    static void Reflect(eng::TypeBuilder<ADCanvasIconInfo>& t);
 };

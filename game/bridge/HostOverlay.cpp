@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/content/Content.h"
+#include "engine/content/FieldCodecs.h"
 #include "game/bridge/DesktopHost.h"
 
 using namespace eng;
@@ -37,4 +38,10 @@ void HostOverlay::LateUpdate() {
     bool toast = h && !h->toastText().empty();
     if (toastView && toastView->activeSelf() != toast) toastView->SetActive(toast);
     if (toast && toastText) toastText->text = h->toastText();
+}
+
+void HostOverlay::Reflect(eng::TypeBuilder<HostOverlay>& t) {
+    t.Field("videoView", &HostOverlay::videoView).Field("countdown", &HostOverlay::countdown);
+    t.Field("closeBtn", &HostOverlay::closeBtn).Field("toastView", &HostOverlay::toastView);
+    t.Field("toastText", &HostOverlay::toastText);
 }

@@ -20,11 +20,7 @@ public:
     // Makes the overlay when the running host is a desktop host and none exists yet.
     static void Ensure();
 
-    static void Reflect(eng::TypeBuilder<HostOverlay>& t) {
-        t.Field("videoView", &HostOverlay::videoView).Field("countdown", &HostOverlay::countdown);
-        t.Field("closeBtn", &HostOverlay::closeBtn).Field("toastView", &HostOverlay::toastView);
-        t.Field("toastText", &HostOverlay::toastText);
-    }
+    static void Reflect(eng::TypeBuilder<HostOverlay>& t);
 
 protected:
     void Start() override;

@@ -9,7 +9,7 @@ public:
     void Show() {
         if (View) View->SetActive(true);
     }
-    static void Reflect(eng::TypeBuilder<JADMask>& t) { t.Field("View", &JADMask::View); }
+    static void Reflect(eng::TypeBuilder<JADMask>& t);
 
 protected:
     void Start() override {

@@ -1,5 +1,6 @@
 #include "game/bridge/JPrivacyPolicy.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Screen.h"
@@ -52,4 +53,13 @@ void JPPDetails::show() {
 
 void JPPDetails::hide() {
     if (View) View->SetActive(false);
+}
+
+void JPrivacyPolicy::Reflect(eng::TypeBuilder<JPrivacyPolicy>& t) {
+    t.Field("view", &JPrivacyPolicy::view);
+}
+
+void JPPDetails::Reflect(eng::TypeBuilder<JPPDetails>& t) {
+    t.Field("contetText", &JPPDetails::contetText).Field("View", &JPPDetails::View);
+    t.Field("scrollView", &JPPDetails::scrollView);
 }

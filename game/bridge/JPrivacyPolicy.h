@@ -15,7 +15,7 @@ public:
     void onExit();       // refuse: the host's quit flow
     void showPP();       // the host's policy page
 
-    static void Reflect(eng::TypeBuilder<JPrivacyPolicy>& t) { t.Field("view", &JPrivacyPolicy::view); }
+    static void Reflect(eng::TypeBuilder<JPrivacyPolicy>& t);
 
 protected:
     void Start() override;
@@ -30,8 +30,5 @@ public:
     void show();
     void hide();
 
-    static void Reflect(eng::TypeBuilder<JPPDetails>& t) {
-        t.Field("contetText", &JPPDetails::contetText).Field("View", &JPPDetails::View);
-        t.Field("scrollView", &JPPDetails::scrollView);
-    }
+    static void Reflect(eng::TypeBuilder<JPPDetails>& t);
 };

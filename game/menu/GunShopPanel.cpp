@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/content/Content.h"
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bridge/AdShow.h"

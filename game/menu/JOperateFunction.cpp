@@ -1,6 +1,7 @@
 #include "game/menu/JOperateFunction.h"
 
 #include "engine/content/Content.h"
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "game/bridge/ClientIde.h"
 #include "game/bridge/ClientIdeMessage.h"
@@ -46,3 +47,7 @@ void JOperateFunction::Spawn(eng::GameObject* original) {
 void FDScene::Start() { UIManager::Instance().ShowPanel<FDPanel>(); }
 
 void FDYScene::Start() { UIManager::Instance().ShowPanel<FDYPanel>(); }
+
+void JOperateFunction::Reflect(eng::TypeBuilder<JOperateFunction>& t) {
+    t.Field("LBR", &JOperateFunction::LBR).Field("RP", &JOperateFunction::RP);
+}

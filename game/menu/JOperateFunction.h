@@ -14,9 +14,7 @@ public:
 
     void AcceptOperate(const std::string& type);
 
-    static void Reflect(eng::TypeBuilder<JOperateFunction>& t) {
-        t.Field("LBR", &JOperateFunction::LBR).Field("RP", &JOperateFunction::RP);
-    }
+    static void Reflect(eng::TypeBuilder<JOperateFunction>& t);
 
 protected:
     void Awake() override;

@@ -1,5 +1,6 @@
 #include "game/menu/LevelPanel.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/SceneManager.h"
 #include "game/bridge/AdShow.h"
 #include "game/menu/BrawnPanel.h"

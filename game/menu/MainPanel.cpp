@@ -1,5 +1,6 @@
 #include "game/menu/MainPanel.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Culture.h"

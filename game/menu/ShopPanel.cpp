@@ -1,5 +1,6 @@
 #include "game/menu/ShopPanel.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Image.h"

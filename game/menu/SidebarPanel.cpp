@@ -1,5 +1,6 @@
 #include "game/menu/SidebarPanel.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "game/bridge/AdShow.h"
 #include "game/menu/ButtonSound.h"
 #include "game/ui/UIManager.h"

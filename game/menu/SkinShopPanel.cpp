@@ -1,5 +1,6 @@
 #include "game/menu/SkinShopPanel.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bridge/AdShow.h"
 #include "game/menu/ButtonSound.h"

@@ -1,5 +1,6 @@
 #include "game/menu/SoundSwitchButton.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "game/menu/ButtonSound.h"
@@ -26,4 +27,8 @@ void SoundSwitchButton::Press() {
         eng::Prefs::Save();
     }
     PlayButtonSound();
+}
+
+void SoundSwitchButton::Reflect(eng::TypeBuilder<SoundSwitchButton>& t) {
+    t.Field("open", &SoundSwitchButton::open).Field("other", &SoundSwitchButton::other);
 }

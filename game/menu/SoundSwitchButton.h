@@ -12,9 +12,7 @@ public:
 
     void Press();
 
-    static void Reflect(eng::TypeBuilder<SoundSwitchButton>& t) {
-        t.Field("open", &SoundSwitchButton::open).Field("other", &SoundSwitchButton::other);
-    }
+    static void Reflect(eng::TypeBuilder<SoundSwitchButton>& t);
 
 protected:
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"

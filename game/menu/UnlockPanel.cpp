@@ -1,5 +1,6 @@
 #include "game/menu/UnlockPanel.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "game/bridge/AdShow.h"
 #include "game/bridge/ClientIdeSystem.h"
 #include "game/menu/ButtonSound.h"

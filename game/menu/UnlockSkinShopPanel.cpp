@@ -1,5 +1,6 @@
 #include "game/menu/UnlockSkinShopPanel.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bridge/AdShow.h"
 #include "game/bridge/ClientIde.h"

@@ -1,5 +1,6 @@
 #include "game/menu/WearEquip.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/prefs/Prefs.h"
 
 void WearEquip::Init() {
@@ -9,4 +10,8 @@ void WearEquip::Init() {
     int current = eng::Prefs::GetInt("PoliceCurrentWearNum", -1);
     if (current >= 0 && current <= 3 && current < static_cast<int>(wears.size()) && wears[current])
         wears[current]->SetActive(true);
+}
+
+void WearEquip::Reflect(eng::TypeBuilder<WearEquip>& t) {
+    t.Field("wears", &WearEquip::wears);
 }

@@ -12,7 +12,7 @@ public:
 
     void Init();
 
-    static void Reflect(eng::TypeBuilder<WearEquip>& t) { t.Field("wears", &WearEquip::wears); }
+    static void Reflect(eng::TypeBuilder<WearEquip>& t);
 
 protected:
     void Start() override { Init(); }

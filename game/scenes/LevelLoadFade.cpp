@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -48,4 +49,8 @@ Routine LevelLoadFade::Cover(float fadeLength) {
     else Log::Line("LevelLoadFade: no mission HUD to report the failure to");
     co_await WaitForSeconds{1.0f};
     if (LevelLoadFadeobj) LevelLoadFadeobj->SetActive(false);
+}
+
+void LevelLoadFade::Reflect(eng::TypeBuilder<LevelLoadFade>& t) {
+    t.Field("LevelLoadFadeobj", &LevelLoadFade::LevelLoadFadeobj).Field("fadeImage", &LevelLoadFade::fadeImage);
 }

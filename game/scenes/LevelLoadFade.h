@@ -20,9 +20,7 @@ public:
     // fadeIn true reveals the screen from `color`, false covers it with `color`.
     void FadeAndLoadLevel(eng::Color color, float fadeLength, bool fadeIn);
 
-    static void Reflect(eng::TypeBuilder<LevelLoadFade>& t) {
-        t.Field("LevelLoadFadeobj", &LevelLoadFade::LevelLoadFadeobj).Field("fadeImage", &LevelLoadFade::fadeImage);
-    }
+    static void Reflect(eng::TypeBuilder<LevelLoadFade>& t);
 
 private:
     eng::Routine Reveal(float fadeLength);

@@ -1,6 +1,7 @@
 #include "game/scenes/LevelSelection.h"
 
 #include "engine/audio/AudioClipField.h"
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"

@@ -1,5 +1,6 @@
 #include "game/scenes/LoadPanel.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Sequence.h"

@@ -1,6 +1,7 @@
 #include "game/scenes/MenuUIManager.h"
 
 #include "engine/audio/AudioClipField.h"
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/SceneManager.h"
 #include "game/bridge/AdShow.h"
 

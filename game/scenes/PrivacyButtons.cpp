@@ -1,5 +1,7 @@
 #include "game/scenes/PrivacyButtons.h"
 
+#include "engine/content/FieldCodecs.h"
+
 using namespace eng;
 
 void PrivacyButtons::Reflect(TypeBuilder<PrivacyButtons>& t) {

@@ -1,5 +1,6 @@
 #include "game/scenes/RobotSelection.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bridge/AdShow.h"

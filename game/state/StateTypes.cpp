@@ -1,5 +1,6 @@
 #include "game/state/StateTypes.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Globals.h"
 #include "game/state/BrawnManager.h"
 #include "game/state/Constants.h"

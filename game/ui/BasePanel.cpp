@@ -1,5 +1,6 @@
 #include "game/ui/BasePanel.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tween.h"
@@ -181,4 +182,16 @@ void AdaptScreen::Start() {
     ClientIdeSystem::Control(ClientIde::ChannelInfo, ChannelCallback([self](const ChannelObj& c) {
         if (AdaptScreen* a = self.get()) BasePanel::ApplySafeArea(a->formTransForm.get(), a->IsPortrait, c.safeSize());
     }));
+}
+
+void ButtonAnime::Reflect(eng::TypeBuilder<ButtonAnime>& t) {
+    t.Field("Rate", &ButtonAnime::Rate).Field("btnTime", &ButtonAnime::btnTime);
+}
+
+void AdBtnAnime::Reflect(eng::TypeBuilder<AdBtnAnime>& t) {
+    t.Field("fadeTime", &AdBtnAnime::fadeTime);
+}
+
+void AdaptScreen::Reflect(eng::TypeBuilder<AdaptScreen>& t) {
+    t.Field("formTransForm", &AdaptScreen::formTransForm).Field("IsPortrait", &AdaptScreen::IsPortrait);
 }

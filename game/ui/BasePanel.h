@@ -68,9 +68,7 @@ public:
     void OnPointerExit(const eng::PointerEventData&) override;
     void OnPointerDown(const eng::PointerEventData&) override;
     void OnPointerUp(const eng::PointerEventData&) override;
-    static void Reflect(eng::TypeBuilder<ButtonAnime>& t) {
-        t.Field("Rate", &ButtonAnime::Rate).Field("btnTime", &ButtonAnime::btnTime);
-    }
+    static void Reflect(eng::TypeBuilder<ButtonAnime>& t);
 
 protected:
     void Start() override;
@@ -83,7 +81,7 @@ private:
 class AdBtnAnime : public eng::Component {
 public:
     float fadeTime = 1.0f;
-    static void Reflect(eng::TypeBuilder<AdBtnAnime>& t) { t.Field("fadeTime", &AdBtnAnime::fadeTime); }
+    static void Reflect(eng::TypeBuilder<AdBtnAnime>& t);
 
 protected:
     void Start() override;
@@ -94,9 +92,7 @@ class AdaptScreen : public eng::Component {
 public:
     eng::Handle<eng::RectTransform> formTransForm;
     bool IsPortrait = false;
-    static void Reflect(eng::TypeBuilder<AdaptScreen>& t) {
-        t.Field("formTransForm", &AdaptScreen::formTransForm).Field("IsPortrait", &AdaptScreen::IsPortrait);
-    }
+    static void Reflect(eng::TypeBuilder<AdaptScreen>& t);
 
 protected:
     void Start() override;

@@ -1,5 +1,6 @@
 #include "game/ui/LanguageTextComponent.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/render/SpriteField.h"
 
 std::string FormatLanguageText(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/content/Content.h"
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"

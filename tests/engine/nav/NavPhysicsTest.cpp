@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/content/Reflect.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/NavTypes.h"
