@@ -24,12 +24,7 @@ struct ResourceState {
 };
 ResourceState& R() {
     static ResourceState s;
-    if (s.root.empty()) {
-        if (const char* env = std::getenv("PRECINCT_CONTENT"); env && *env)
-            s.root = env;
-        else
-            s.root = std::string(PRECINCT_SOURCE_DIR) + "/content";
-    }
+    if (s.root.empty()) s.root = Resources::DefaultContentRoot();
     return s;
 }
 
@@ -49,6 +44,19 @@ std::optional<Json> ReadJsonFile(const std::string& file, bool quietIfMissing) {
     }
 }
 }  // namespace
+
+std::string Resources::DefaultContentRoot() {
+    if (const char* env = std::getenv("PRECINCT_CONTENT"); env && *env) return env;
+    // An installed copy: <prefix>/bin/precinct reads <prefix>/share/precinct, wherever
+    // it is started from. The build tree has no such folder and reads the source tree.
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path installed = (exe.parent_path() / PRECINCT_CONTENT_FROM_PROGRAM).lexically_normal();
+        if (std::filesystem::is_regular_file(installed / "scenes" / "build.json", ec)) return installed.string();
+    }
+    return std::string(PRECINCT_SOURCE_DIR) + "/content";
+}
 
 void Resources::SetContentRoot(std::string dir) {
     R().root = std::move(dir);

@@ -38,9 +38,13 @@ public:
 
 class Resources {
 public:
-    // The content folder (defaults to the source tree's content/, or $PRECINCT_CONTENT).
+    // The content folder; DefaultContentRoot() until set.
     static void SetContentRoot(std::string dir);
     static const std::string& ContentRoot();
+    // $PRECINCT_CONTENT when set; else the installed content beside the running program
+    // (<prefix>/share/precinct for <prefix>/bin/precinct) when it is there; else the
+    // source tree's content/.
+    static std::string DefaultContentRoot();
 
     // content/prefabs/<path>.json, cached; null (and a log line) when missing or unreadable.
     static std::shared_ptr<const Prefab> Load(std::string_view path);
