@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/host/ScenarioRunner.h"
 #include "engine/input/DeviceInput.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Physics.h"
@@ -104,7 +105,10 @@ int main(int argc, char** argv) {
     loop.frames = cl->frames;
     if (!cl->headless) {
         auto last = std::chrono::steady_clock::now();
-        loop.beforeFrame = [&app] { return app.PumpEvents([](const eng::InputEvent& e) { eng::DeviceInput::HandleEvent(e); }); };
+        loop.beforeFrame = [&app] {
+            if (app.window()) app.window()->SetRelativeMouse(eng::Input::cursorLocked());
+            return app.PumpEvents([](const eng::InputEvent& e) { eng::DeviceInput::HandleEvent(e); });
+        };
         loop.afterFrame = [&app] { app.Present(); };
         loop.measureFrame = [last]() mutable {
             auto now = std::chrono::steady_clock::now();

@@ -28,7 +28,10 @@
 #include "game/bridge/DesktopHost.h"
 #include "game/bridge/HostVerbs.h"
 #include "game/bridge/ScriptedHost.h"
+#include "game/input/InputTypes.h"
 #include "game/menu/MenuTypes.h"
+#include "game/player/PlayerTypes.h"
+#include "game/props/PropTypes.h"
 #include "game/scenes/SceneTypes.h"
 #include "game/state/BrawnManager.h"
 #include "game/state/Constants.h"
@@ -36,6 +39,7 @@
 #include "game/ui/GameUITypes.h"
 #include "game/ui/LanguageManager.h"
 #include "game/ui/UIManager.h"
+#include "game/weapons/WeaponTypes.h"
 
 namespace {
 
@@ -53,6 +57,10 @@ void RegisterTypes() {
     RegisterGameUITypes();
     RegisterMenuTypes();
     RegisterSceneTypes();
+    RegisterInputTypes();
+    RegisterPlayerTypes();
+    RegisterWeaponTypes();
+    RegisterPropTypes();
 }
 
 // What the scenario runner needs from the interface and the game, and the steps each

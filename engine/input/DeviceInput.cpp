@@ -17,22 +17,35 @@ const std::vector<ButtonBinding>& DeviceInput::ButtonBindings() {
             {"Fire", K::MouseButton, "", 0},          {"Fire", K::GamepadButton, "righttrigger"},
             {"Zoom", K::MouseButton, "", 1},          {"Zoom", K::GamepadButton, "lefttrigger"},
             {"Reload", K::Key, "r"},                  {"Reload", K::GamepadButton, "x"},
+            {"Fire Mode", K::Key, "b"},
             {"Jump", K::Key, "space"},                {"Jump", K::GamepadButton, "a"},
             {"Crouch", K::Key, "c"},                  {"Crouch", K::GamepadButton, "b"},
             {"Prone", K::Key, "z"},                   {"Prone", K::GamepadButton, "dpdown"},
             {"Sprint", K::Key, "left shift"},         {"Sprint", K::GamepadButton, "leftstick"},
-            {"Use", K::Key, "e"},                     {"Use", K::GamepadButton, "y"},
-            {"Grenade", K::Key, "g"},                 {"Grenade", K::GamepadButton, "dpup"},
-            {"NextWeapon", K::Key, "q"},              {"NextWeapon", K::WheelDown, ""},
-            {"NextWeapon", K::GamepadButton, "rightshoulder"},
-            {"PrevWeapon", K::WheelUp, ""},           {"PrevWeapon", K::GamepadButton, "leftshoulder"},
+            {"Lean Left", K::Key, "q"},               {"Lean Right", K::Key, "e"},
+            {"Use", K::Key, "f"},                     {"Use", K::GamepadButton, "y"},
+            {"Toggle Camera", K::Key, "v"},
+            {"Throw Grenade", K::Key, "g"},           {"Throw Grenade", K::GamepadButton, "dpup"},
+            {"Melee Attack", K::MouseButton, "", 2},  {"Melee Attack", K::GamepadButton, "rightstick"},
+            {"Toggle Flashlight", K::Key, "l"},
+            {"Holster Weapon", K::Key, "h"},
+            {"Drop Weapon", K::Key, "backspace"},
+            {"Bullet Time", K::Key, "t"},
+            {"Toggle Deadzone Aiming", K::Key, "n"},
+            {"Help", K::Key, "f1"},
             {"Pause", K::Key, "escape"},              {"Pause", K::GamepadButton, "back"},
             {"Pause", K::GamepadButton, "start"},
+            {"Select Next Weapon", K::WheelDown, ""}, {"Select Next Weapon", K::GamepadButton, "rightshoulder"},
+            {"Select Previous Weapon", K::WheelUp, ""},
+            {"Select Previous Weapon", K::GamepadButton, "leftshoulder"},
+            {"Select Next Grenade", K::Key, "tab"},
         };
-        // Number row: slots 1..9, and 0 for the tenth.
+        // Number row: "Select Weapon 1" .. "Select Weapon 9", and "Select Weapon 0" on the 0 key.
         static const char* const digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
-        static const char* const slots[] = {"Weapon1", "Weapon2", "Weapon3", "Weapon4", "Weapon5",
-                                            "Weapon6", "Weapon7", "Weapon8", "Weapon9", "Weapon10"};
+        static const char* const slots[] = {"Select Weapon 1", "Select Weapon 2", "Select Weapon 3",
+                                            "Select Weapon 4", "Select Weapon 5", "Select Weapon 6",
+                                            "Select Weapon 7", "Select Weapon 8", "Select Weapon 9",
+                                            "Select Weapon 0"};
         for (int i = 0; i < 10; ++i) t.push_back({slots[i], K::Key, digits[i]});
         return t;
     }();
@@ -41,25 +54,30 @@ const std::vector<ButtonBinding>& DeviceInput::ButtonBindings() {
 
 const std::vector<AxisBinding>& DeviceInput::AxisBindings() {
     using S = AxisSource;
-    // Controller sticks report y down; the game's axes are y up.
+    // Controller sticks report y down; the game's axes are y up. The keyboard drives the
+    // move axes the on-screen stick drives, so both reach the player through one name.
     static const std::vector<AxisBinding> table = {
-        {"Horizontal", S::Keys, "d", "a"},
-        {"Horizontal", S::Keys, "right", "left"},
-        {"Horizontal", S::GamepadAxis, "leftx", "", 1.0f},
-        {"Vertical", S::Keys, "w", "s"},
-        {"Vertical", S::Keys, "up", "down"},
-        {"Vertical", S::GamepadAxis, "lefty", "", -1.0f},
+        {"Joystick Move X", S::Keys, "d", "a"},
+        {"Joystick Move X", S::Keys, "right", "left"},
+        {"Joystick Move X", S::GamepadAxis, "leftx", "", 1.0f},
+        {"Joystick Move Y", S::Keys, "w", "s"},
+        {"Joystick Move Y", S::Keys, "up", "down"},
+        {"Joystick Move Y", S::GamepadAxis, "lefty", "", -1.0f},
         {"Mouse X", S::MouseX, "", ""},
         {"Mouse X", S::GamepadAxis, "rightx", "", 1.0f},
         {"Mouse Y", S::MouseY, "", ""},
         {"Mouse Y", S::GamepadAxis, "righty", "", -1.0f},
-        {"Mouse ScrollWheel", S::Wheel, "", ""},
+        {"Mouse Scroll Wheel", S::Wheel, "", ""},
+        {"Xbox R Trigger", S::GamepadAxis, "righttrigger", "", 1.0f},
+        {"Xbox L Trigger", S::GamepadAxis, "lefttrigger", "", 1.0f},
+        {"Xbox Dpad X", S::GamepadButtons, "dpright", "dpleft"},
+        {"Xbox Dpad Y", S::GamepadButtons, "dpup", "dpdown"},
     };
     return table;
 }
 
 bool DeviceInput::IsDeltaAxis(std::string_view axis) {
-    return axis == "Mouse X" || axis == "Mouse Y" || axis == "Mouse ScrollWheel";
+    return axis == "Mouse X" || axis == "Mouse Y" || axis == "Mouse Scroll Wheel";
 }
 
 namespace {
@@ -105,6 +123,7 @@ std::string DeviceInput::ControlsTable() {
             switch (a.source) {
                 case AxisSource::Keys: Append(keys, KeyLabel(a.negative) + " / " + KeyLabel(a.positive)); break;
                 case AxisSource::GamepadAxis: Append(pad, PadLabel(a.positive)); break;
+                case AxisSource::GamepadButtons: Append(pad, PadLabel(a.negative) + " / " + PadLabel(a.positive)); break;
                 case AxisSource::MouseX:
                 case AxisSource::MouseY: Append(keys, "mouse motion"); break;
                 case AxisSource::Wheel: Append(keys, "mouse wheel"); break;

@@ -5,17 +5,9 @@
 // shows from the next frame on. Screen positions are flipped to bottom-left here, which
 // is why the input layer keeps the screen size (Resized events update it).
 //
-// Named buttons and axes, in code (the tables below) and for the README (ControlsTable):
-//   Horizontal / Vertical   A D / W S (and the arrow keys)    left stick
-//   Mouse X / Mouse Y       mouse motion                      right stick
-//   Fire                    left mouse button                 RT
-//   Zoom                    right mouse button                LT
-//   Reload R · Jump Space · Crouch C · Prone Z · Sprint Left Shift · Use E · Grenade G
-//                           gamepad: X · A · B · D-pad down · L3 · Y · D-pad up
-//   NextWeapon              Q, wheel down                     RB
-//   PrevWeapon              wheel up                          LB
-//   Weapon1 .. Weapon10     keys 1 .. 9, 0
-//   Pause (back / pause)    Escape                            Back, Start
+// Named buttons and axes: the tables in DeviceInput.cpp, the names the player's input
+// bridge samples ("Fire", "Throw Grenade", "Joystick Move X", "Xbox R Trigger", ...).
+// ControlsTable writes them for the README.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,13 +29,14 @@ struct ButtonBinding {
     int mouseButton = 0;
 };
 
-enum class AxisSource { Keys, GamepadAxis, MouseX, MouseY, Wheel };
+// GamepadButtons: a pair of pad buttons as -1 / +1 (the d-pad as an axis).
+enum class AxisSource { Keys, GamepadAxis, GamepadButtons, MouseX, MouseY, Wheel };
 
 struct AxisBinding {
     std::string_view axis;  // "Horizontal"
     AxisSource source;
-    std::string_view positive;  // Keys: the key for +1; GamepadAxis: the axis name
-    std::string_view negative;  // Keys: the key for -1
+    std::string_view positive;  // Keys / GamepadButtons: the control for +1; GamepadAxis: the axis name
+    std::string_view negative;  // Keys / GamepadButtons: the control for -1
     float scale = 1.0f;         // GamepadAxis: -1 flips y-down sticks to y-up
 };
 

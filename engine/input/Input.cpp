@@ -228,10 +228,14 @@ float Axis(std::string_view name, bool raw) {
                 break;
             case AxisSource::GamepadAxis: {
                 float p = Input::GetGamepadAxis(b.positive) * b.scale;
-                p = DeadZone(p);
+                // Sticks rest a little off centre; triggers rest at 0 and are read from their first travel.
+                if (b.positive.find("trigger") == std::string_view::npos) p = DeadZone(p);
                 v += delta ? p * DeviceInput::gamepadLookRate * Time::unscaledDeltaTime() : p;
                 break;
             }
+            case AxisSource::GamepadButtons:
+                v += (Input::GetGamepadButton(b.positive) ? 1.0f : 0.0f) - (Input::GetGamepadButton(b.negative) ? 1.0f : 0.0f);
+                break;
             case AxisSource::MouseX: v += d.mouseDelta.x * DeviceInput::mouseSensitivity; break;
             case AxisSource::MouseY: v += d.mouseDelta.y * DeviceInput::mouseSensitivity; break;
             case AxisSource::Wheel: v += d.wheel.y * 0.1f; break;
@@ -290,6 +294,8 @@ Vector3 Input::mousePosition() { return Vector3(Device().mousePosition); }
 bool Input::mousePresent() { return Device().mouseSeen; }
 Vector2 Input::mouseScrollDelta() { return Device().wheel; }
 Vector2 Input::mouseDelta() { return Device().mouseDelta; }
+void Input::SetCursorLocked(bool locked) { Device().cursorLocked = locked; }
+bool Input::cursorLocked() { return Device().cursorLocked; }
 
 // ---- touches --------------------------------------------------------------------------------
 

@@ -51,6 +51,11 @@ public:
     static Vector2 mouseScrollDelta();
     // Mouse motion this frame in pixels, y up.
     static Vector2 mouseDelta();
+    // A locked cursor is hidden and held in the window (relative mode), so mouse motion
+    // turns the view without ever reaching the screen's edge; the UI ignores the mouse
+    // while it is locked. The window applies it before its next event poll.
+    static void SetCursorLocked(bool locked);
+    static bool cursorLocked();
 
     // ---- touches (active this frame, including those that ended in it)
     static int touchCount();

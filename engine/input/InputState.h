@@ -17,6 +17,7 @@ struct DeviceState {
     ButtonState wheelUp, wheelDown;  // a wheel notch presses these for one frame
     Vector2 mousePosition;           // bottom-left origin
     bool mouseSeen = false;
+    bool cursorLocked = false;
     Vector2 mouseDelta;              // this frame, y up
     Vector2 wheel;                   // this frame
     std::string text;                // typed this frame

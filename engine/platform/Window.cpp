@@ -77,6 +77,7 @@ struct Window::Impl {
     Orientation orientation = Orientation::Landscape;
     bool quit = false;
     bool controllersInit = false;  // our share of SDL's controller subsystem
+    bool relativeMouse = false;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> controllers;
 
     // Window points -> drawable pixels (1 unless the screen is high-density).
@@ -197,6 +198,13 @@ Orientation Window::GetOrientation() const { return impl_->orientation; }
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
 
 void Window::SetVSync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+
+void Window::SetRelativeMouse(bool on) {
+    if (on == impl_->relativeMouse) return;
+    impl_->relativeMouse = on;
+    if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0)
+        Log::Line(std::string("Window: no relative mouse mode: ") + SDL_GetError());
+}
 
 bool Window::quitRequested() const { return impl_->quit; }
 

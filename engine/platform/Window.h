@@ -49,6 +49,9 @@ public:
     void SetTitle(const std::string& title);
     // Waits for the display's refresh on Swap (on by default); off for benchmarks.
     void SetVSync(bool on);
+    // Relative mouse mode: the pointer is hidden and held in the window, and motion
+    // arrives as deltas only (mouse look). Cheap to call every frame.
+    void SetRelativeMouse(bool on);
 
     // Delivers every pending event, translated, to fn. Game controllers are opened as
     // they are attached. Returns false once a Quit event was seen (window closed).

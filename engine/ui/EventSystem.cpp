@@ -256,7 +256,8 @@ GameObject* EventSystem::PressTargetAt(Vector2 p) {
 // ---- frame ----------------------------------------------------------------------------------
 
 void EventSystem::Process() {
-    if (Input::mousePresent()) {
+    // A locked cursor belongs to the view: its clicks fire, they do not press buttons.
+    if (Input::mousePresent() && !Input::cursorLocked()) {
         PointerState& ps = Pointer(kMousePointerId);
         Vector3 m = Input::mousePosition();
         Vector2 p{m.x, m.y};

@@ -134,10 +134,10 @@ TEST_F(InputTest, NamedButtonsFromEveryDevice) {
         {"Fire", Pad(InputEventType::ControllerAxis, "righttrigger", 0.9f)},
         {"Zoom", mouse},
         {"Jump", Pad(InputEventType::ControllerButton, "a", 1)},
-        {"Weapon10", Key(InputEventType::KeyDown, "0")},
-        {"Weapon3", Key(InputEventType::KeyDown, "3")},
+        {"Select Weapon 0", Key(InputEventType::KeyDown, "0")},
+        {"Select Weapon 3", Key(InputEventType::KeyDown, "3")},
         {"Sprint", Key(InputEventType::KeyDown, "left shift")},
-        {"PrevWeapon", Pad(InputEventType::ControllerButton, "leftshoulder", 1)},
+        {"Select Previous Weapon", Pad(InputEventType::ControllerButton, "leftshoulder", 1)},
     };
     for (const auto& c : cases) {
         Runtime::Reset();
@@ -146,43 +146,47 @@ TEST_F(InputTest, NamedButtonsFromEveryDevice) {
         EXPECT_TRUE(Input::GetButtonDown(c.button)) << c.button;
         EXPECT_TRUE(Input::GetButton(c.button)) << c.button;
     }
-    // A wheel notch is a one-frame press of NextWeapon (down) or PrevWeapon (up).
+    // A wheel notch is a one-frame press of the next weapon (down) or the previous one (up).
     Runtime::Reset();
     InputEvent wheel;
     wheel.type = InputEventType::MouseWheel;
     wheel.dy = -1;
     DeviceInput::HandleEvent(wheel);
     Frames(1);
-    EXPECT_TRUE(Input::GetButtonDown("NextWeapon"));
-    EXPECT_FALSE(Input::GetButton("PrevWeapon"));
+    EXPECT_TRUE(Input::GetButtonDown("Select Next Weapon"));
+    EXPECT_FALSE(Input::GetButton("Select Previous Weapon"));
     Frames(1);
-    EXPECT_TRUE(Input::GetButtonUp("NextWeapon"));
+    EXPECT_TRUE(Input::GetButtonUp("Select Next Weapon"));
 }
 
 TEST_F(InputTest, MoveAndLookAxes) {
     DeviceInput::HandleEvent(Key(InputEventType::KeyDown, "d"));
     DeviceInput::HandleEvent(Key(InputEventType::KeyDown, "s"));
     Frames(1);
-    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
-    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), -1.0f);
-    float first = Input::GetAxis("Horizontal");
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Joystick Move X"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Joystick Move Y"), -1.0f);
+    float first = Input::GetAxis("Joystick Move X");
     EXPECT_GT(first, 0.0f);
     EXPECT_LT(first, 1.0f) << "keyboard axes ease in";
     Frames(30);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move X"), 1.0f);
     // An on-screen stick adds in, the sum stays within -1..1.
-    VirtualInput::SetAxis("Horizontal", 0.7f);
+    VirtualInput::SetAxis("Joystick Move X", 0.7f);
     Frames(1);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move X"), 1.0f);
 
     // Stick y is down-positive from the controller, up-positive in the game; small
-    // deflections fall in the dead zone.
+    // deflections fall in the dead zone. Triggers have none: their first travel counts.
     Runtime::Reset();
     DeviceInput::HandleEvent(Pad(InputEventType::ControllerAxis, "lefty", -1.0f));
     DeviceInput::HandleEvent(Pad(InputEventType::ControllerAxis, "leftx", 0.1f));
+    DeviceInput::HandleEvent(Pad(InputEventType::ControllerAxis, "righttrigger", 0.11f));
+    DeviceInput::HandleEvent(Pad(InputEventType::ControllerButton, "dpleft", 1));
     Frames(1);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move Y"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move X"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Xbox R Trigger"), 0.11f);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Xbox Dpad X"), -1.0f);
 
     // Mouse motion is this frame's delta, y up, gone the next frame.
     InputEvent move;
@@ -249,9 +253,10 @@ TEST_F(InputTest, JoystickRegistrySmoothsTowardsRaw) {
 TEST_F(InputTest, ControlsTableListsTheBindings) {
     std::string t = DeviceInput::ControlsTable();
     EXPECT_NE(t.find("| Fire | left mouse button | RT |"), std::string::npos) << t;
-    EXPECT_NE(t.find("| Horizontal | A / D, Left / Right | left stick |"), std::string::npos) << t;
-    EXPECT_NE(t.find("| NextWeapon | Q, wheel down | RB |"), std::string::npos) << t;
-    EXPECT_NE(t.find("| Weapon10 | 0 |"), std::string::npos) << t;
+    EXPECT_NE(t.find("| Joystick Move X | A / D, Left / Right | left stick |"), std::string::npos) << t;
+    EXPECT_NE(t.find("| Select Next Weapon | wheel down | RB |"), std::string::npos) << t;
+    EXPECT_NE(t.find("| Select Weapon 0 | 0 |"), std::string::npos) << t;
+    EXPECT_NE(t.find("| Xbox Dpad X |  | D-pad left / D-pad right |"), std::string::npos) << t;
 }
 
 }  // namespace

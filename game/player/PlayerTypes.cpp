@@ -1,0 +1,16 @@
+#include "game/player/PlayerTypes.h"
+
+#include "engine/content/Reflect.h"
+#include "game/player/CameraControl.h"
+#include "game/player/FPSPlayer.h"
+#include "game/player/FPSRigidBodyWalker.h"
+#include "game/player/PainFade.h"
+#include "game/player/SmoothMouseLook.h"
+
+void RegisterPlayerTypes() {
+    eng::Types::Register<FPSPlayer>();
+    eng::Types::Register<FPSRigidBodyWalker>();
+    eng::Types::Register<SmoothMouseLook>();
+    eng::Types::Register<CameraControl>();
+    eng::Types::Register<PainFade>();
+}

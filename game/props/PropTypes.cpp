@@ -1,0 +1,19 @@
+#include "game/props/PropTypes.h"
+
+#include "engine/content/Reflect.h"
+#include "game/props/Footsteps.h"
+#include "game/props/MovingPlatform.h"
+#include "game/props/PlayerZones.h"
+#include "game/props/VitalsPickup.h"
+
+void RegisterPropTypes() {
+    eng::Types::Register<WaterZone>();
+    eng::Types::Register<Ladder>();
+    eng::Types::Register<EdgeClimbTrigger>();
+    eng::Types::Register<EdgeClimbTriggerActivate>();
+    eng::Types::Register<MovingPlatform>();
+    eng::Types::Register<Footsteps>();
+    eng::Types::Register<HealthPickup>();
+    eng::Types::Register<FoodPickup>();
+    eng::Types::Register<DrinkPickup>();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the weapon inventory.
+void RegisterWeaponTypes();
