@@ -238,17 +238,15 @@ void FPSRigidBodyWalker::ProbeGround() {
     float vy = body_ ? body_->velocity().y : 0.0f;
     // Rising fast (a jump's first steps) is not standing.
     grounded = hitGround && vy < 1.0f;
-    if (hitGround) {
-        groundY_ = hit.point.y;
-        groundObject = hit.gameObject();
-    } else {
-        groundObject = nullptr;
-    }
+    groundObject = hitGround ? hit.gameObject() : nullptr;
     RaycastHit ray;
     rayTooSteep = false;
-    if (Physics::Raycast(origin, Vector3::down(), ray, capsuleCastHeight + 0.5f, clipMask,
-                         QueryTriggerInteraction::Ignore))
-        rayTooSteep = Vector3::Angle(ray.normal, Vector3::up()) > static_cast<float>(slopeLimit);
+    bool under = Physics::Raycast(origin, Vector3::down(), ray, capsuleCastHeight + 0.5f, clipMask,
+                                  QueryTriggerInteraction::Ignore);
+    if (under) rayTooSteep = Vector3::Angle(ray.normal, Vector3::up()) > static_cast<float>(slopeLimit);
+    // The height stood on, for falls: the surface straight below when there is one (a
+    // sweep's contact sits a collision margin off it); over an edge, the last such height.
+    if (hitGround && under && ray.distance <= capsuleCastHeight + kGroundTolerance) groundY_ = ray.point.y;
 }
 
 void FPSRigidBodyWalker::UpdateSprint(float now, float dt) {
@@ -256,9 +254,13 @@ void FPSRigidBodyWalker::UpdateSprint(float now, float dt) {
     bool hold = in && in->sprintHold;
     float delay = sprintMode == 0 ? 0.0f : sprintMode == 1 ? 999.0f : kSprintDelay;
     float scale = Time::timeScale();
-    if (cancelSprint) {
+    bool spent = limitedSprint && sprintRegenWait && staminaSpent_;
+    if (cancelSprint || spent) {
+        // Out of breath, a press arms nothing.
         sprintActive = false;
-        if (!hold) cancelSprint = stopped_;
+        if (!hold && cancelSprint) cancelSprint = stopped_;
+        sprintStartState_ = hold;
+        sprintEndState_ = !hold;
     } else if (hold) {
         if (!sprintStartState_) {
             sprintStart = now;
@@ -273,7 +275,7 @@ void FPSRigidBodyWalker::UpdateSprint(float now, float dt) {
         if (sprintEnd - sprintStart > delay * scale) sprintActive = false;
     }
     bool forward = inputY > kMoveThreshold && (!forwardSprintOnly || std::fabs(inputX) < 0.5f || inputY > 0.5f);
-    bool rested = !(limitedSprint && sprintRegenWait && staminaSpent_);
+    bool rested = !spent;
     bool canSprint = allowSprinting && (forward || (!forwardSprintOnly && moving)) && grounded && !crouched && !prone &&
                      !swimming && !climbing && !cancelSprint && rested;
     canRun = sprintActive && canSprint;
