@@ -33,7 +33,7 @@ struct ButtonBinding {
 enum class AxisSource { Keys, GamepadAxis, GamepadButtons, MouseX, MouseY, Wheel };
 
 struct AxisBinding {
-    std::string_view axis;  // "Horizontal"
+    std::string_view axis;  // "Joystick Move X"
     AxisSource source;
     std::string_view positive;  // Keys / GamepadButtons: the control for +1; GamepadAxis: the axis name
     std::string_view negative;  // Keys / GamepadButtons: the control for -1

@@ -3,7 +3,7 @@
 //
 // Keys go by their lower-case names ("w", "space", "left shift", "escape", "1"); mouse
 // buttons by number (0 left, 1 right, 2 middle). Named buttons and axes ("Fire",
-// "Horizontal", "Mouse X") fold the keyboard, the mouse, game controllers and the
+// "Joystick Move X", "Mouse X") fold the keyboard, the mouse, game controllers and the
 // on-screen controls into one value: see DeviceInput.h for the table.
 //
 // Everything changes only between frames (see InputFrame.h), so code in Update sees one
@@ -71,7 +71,7 @@ public:
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
-    // Move axes ("Horizontal", "Vertical") are -1..1 with keyboard easing; look axes
+    // Move axes ("Joystick Move X", "Joystick Move Y") are -1..1 with keyboard easing; look axes
     // ("Mouse X", "Mouse Y") are this frame's motion. Unknown names read on-screen
     // controls only (0 when none wrote them).
     static float GetAxis(std::string_view name);

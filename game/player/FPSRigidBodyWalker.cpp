@@ -33,6 +33,7 @@ void FPSRigidBodyWalker::Start() {
     body_ = GetComponent<Rigidbody>();
     capsule_ = GetComponent<CapsuleCollider>();
     fx_ = GetComponent<AudioSource>();
+    cam_ = CameraControl::Main();
     if (body_) body_->SetFreezeRotation(true);
     if (capsule_) {
         capsule_->SetHeight(standingCapsuleheight);
@@ -112,7 +113,8 @@ void FPSRigidBodyWalker::Update() {
     capsuleCheckRadius = CapsuleRadius() * 0.9f;
     stepDist = CapsuleRadius() * 1.6f;
     // Upright, facing where the camera looks.
-    if (CameraControl* cam = CameraControl::Main(); cam && body_) {
+    CameraControl* cam = cam_.get();
+    if (cam && body_) {
         float yaw = cam->transform()->eulerAngles().y;
         body_->SetRotation(Quaternion::Euler(0, yaw, 0));
     }
@@ -177,7 +179,6 @@ void FPSRigidBodyWalker::Update() {
         proneState = false;
     }
     ApplyStanceShape();
-    CameraControl* cam = CameraControl::Main();
     float camHeight = cam ? cam->currentHeight() : CameraHeightTarget();
     crouchRisen = std::fabs(camHeight - standingCamHeight) < 0.1f || crouched || !cam;
     proneRisen = !prone;
@@ -335,7 +336,7 @@ void FPSRigidBodyWalker::Move(float dt) {
     } else if (swimming) {
         // Swim where the view points; at rest the player hangs where it is.
         float pitch = 0.0f;
-        if (CameraControl* cam = CameraControl::Main()) pitch = cam->transform()->forward().y;
+        if (cam_) pitch = cam_->transform()->forward().y;
         float vy = pitch * swimSpeed * inputYSmoothed;
         if (!belowWater && vy > 0.0f) vy = 0.0f;  // the surface holds a swimmer up, no higher
         change.y = Mathf::MoveTowards(v.y, vy, verticalSpeedAmt * dt * 4.0f) - v.y;
@@ -388,7 +389,7 @@ void FPSRigidBodyWalker::UpdateFalling(float now) {
     landStartTime = now;
     if (fallingDistance > kHardLanding) {
         PlayOnPlayer(landfx);
-        if (CameraControl* cam = CameraControl::Main()) cam->PlayState("CamLand");
+        if (cam_) cam_->PlayState("CamLand");
     }
     if (fallingDistance > fallDamageThreshold) CalculateFallingDamage(fallingDistance);
 }
@@ -429,8 +430,7 @@ void FPSRigidBodyWalker::FixedUpdate() {
     } else if (in) {
         inputX = in->moveX;
         if (!(climbing && noClimbingSfx)) inputY = in->moveY;
-        CameraControl* cam = CameraControl::Main();
-        float pitch = cam ? cam->transform()->forward().y : 0.0f;
+        float pitch = cam_ ? cam_->transform()->forward().y : 0.0f;
         if (prone && pitch < -std::sin(25.0f * Mathf::Deg2Rad) && inputY > 0) inputY = 0.0f;
     }
     float tx = inputX, ty = inputY;

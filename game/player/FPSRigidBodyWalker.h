@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "game/player/CameraControl.h"
 
 namespace eng {
 class Rigidbody;
@@ -23,7 +24,6 @@ class AudioSource;
 }  // namespace eng
 class InputControl;
 class FPSPlayer;
-class CameraControl;
 
 class FPSRigidBodyWalker : public eng::Component {
 public:
@@ -92,6 +92,8 @@ public:
     void LeavePlatform(eng::Transform* platform);
     // The camera's height above the player's position for the current stance.
     float CameraHeightTarget() const;
+    // The main camera's place on the player, found at start.
+    CameraControl* camera() const { return cam_.get(); }
     // Time the last sprint stopped with the stamina spent, for the regeneration wait.
     float sprintStopTime() const { return sprintStopTime_; }
 
@@ -125,6 +127,7 @@ private:
     eng::Handle<eng::Rigidbody> body_;
     eng::Handle<eng::CapsuleCollider> capsule_;
     eng::Handle<eng::AudioSource> fx_;
+    eng::Handle<CameraControl> cam_;
     eng::Handle<eng::Transform> platform_;
     eng::Vector3 platformLastPos_{};
     float capsuleCheckRadius = 0.36f;

@@ -27,7 +27,7 @@ void WaterZone::OnTriggerStay(Collider* other) {
     zone->GetWorldBounds(lo, hi);
     float surface = hi.y;
     Vector3 centre = w->transform()->position();
-    CameraControl* cam = CameraControl::Main();
+    CameraControl* cam = w->camera();
     float eye = cam ? cam->transform()->position().y : centre.y + w->CameraHeightTarget();
     w->inWater = true;
     w->swimming = centre.y < surface;  // water up to the chest
