@@ -6,21 +6,14 @@
 
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "engine/input/VirtualInput.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UITypes.h"
-#include "game/input/InputTypes.h"
-#include "game/player/PlayerTypes.h"
-#include "game/props/PropTypes.h"
-#include "game/scenes/SceneTypes.h"
-#include "game/weapons/WeaponTypes.h"
+#include "engine/render/Camera.h"
+#include "game/Game.h"
 
 using namespace eng;
 
@@ -32,15 +25,7 @@ void Load(bool withPlayer) {
     Log::SetEcho(false);
     Runtime::Reset();
     Resources::SetContentRoot(std::string(PRECINCT_SOURCE_DIR) + "/content");
-    RegisterRenderTypes();
-    RegisterUITypes();
-    RegisterAudioTypes();
-    RegisterPhysicsTypes();
-    RegisterSceneTypes();
-    RegisterInputTypes();
-    RegisterPlayerTypes();
-    RegisterWeaponTypes();
-    RegisterPropTypes();
+    RegisterGame(GameHost::None);
     Instantiate(Resources::Load("World/CityBlock"));
     if (withPlayer) {
         Instantiate(Resources::Load("Player/PlayerRig"));

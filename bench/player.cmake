@@ -1,3 +1,3 @@
 # The first-person player's frame on the first city block, beside the same scene without it.
 precinct_bench(bench_player SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_player.cpp
-               DEPS game_player game_props game_input game_weapons game_scenes eng_render eng_ui eng_audio eng_physics)
+               DEPS game)

@@ -3,15 +3,7 @@
 // roof costs 12 points, the pool drowns, and the first-aid kit heals.
 #include "PlayerFixture.h"
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UITypes.h"
-#include "game/input/InputTypes.h"
-#include "game/player/PlayerTypes.h"
-#include "game/props/PropTypes.h"
-#include "game/scenes/SceneTypes.h"
-#include "game/weapons/WeaponTypes.h"
+#include "game/Game.h"
 
 using namespace eng;
 
@@ -21,15 +13,7 @@ class CityBlockTest : public PlayerTest {
 protected:
     void SetUp() override {
         PlayerTest::SetUp();
-        RegisterRenderTypes();
-        RegisterUITypes();
-        RegisterAudioTypes();
-        RegisterPhysicsTypes();
-        RegisterSceneTypes();
-        RegisterInputTypes();
-        RegisterPlayerTypes();
-        RegisterWeaponTypes();
-        RegisterPropTypes();
+        RegisterGame(GameHost::None);
         ASSERT_TRUE(Instantiate(Resources::Load("World/CityBlock")));
         ASSERT_TRUE(Instantiate(Resources::Load("Player/PlayerRig")));
         Frames(2);
