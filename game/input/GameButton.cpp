@@ -1,5 +1,6 @@
 #include "game/input/GameButton.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 
 using namespace eng;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
@@ -26,3 +27,5 @@ Routine PainFade::Fade(float seconds) {
     }
     gameObject()->SetActive(false);
 }
+
+void PainFade::Reflect(TypeBuilder<PainFade>& t) { t.Field("image", &PainFade::image); }

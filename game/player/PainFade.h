@@ -12,7 +12,7 @@ public:
 
     void FadeIn(eng::Color color, float seconds);
 
-    static void Reflect(eng::TypeBuilder<PainFade>& t) { t.Field("image", &PainFade::image); }
+    static void Reflect(eng::TypeBuilder<PainFade>& t);
 
 private:
     eng::Routine Fade(float seconds);

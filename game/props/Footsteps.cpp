@@ -1,6 +1,7 @@
 #include "game/props/Footsteps.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"

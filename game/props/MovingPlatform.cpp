@@ -1,5 +1,6 @@
 #include "game/props/MovingPlatform.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -44,4 +45,8 @@ void MovingPlatform::OnCollisionStay(const Collision& c) {
 void MovingPlatform::OnCollisionExit(const Collision& c) {
     if (auto* walker = c.gameObject ? c.gameObject->GetComponent<FPSRigidBodyWalker>() : nullptr)
         walker->LeavePlatform(transform());
+}
+
+void MovingPlatform::Reflect(TypeBuilder<MovingPlatform>& t) {
+    t.Field("travel", &MovingPlatform::travel).Field("speed", &MovingPlatform::speed).Field("pauseTime", &MovingPlatform::pauseTime);
 }

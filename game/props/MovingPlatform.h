@@ -19,9 +19,7 @@ public:
 
     void OnCollisionStay(const eng::Collision& collision) override;
     void OnCollisionExit(const eng::Collision& collision) override;
-    static void Reflect(eng::TypeBuilder<MovingPlatform>& t) {
-        t.Field("travel", &MovingPlatform::travel).Field("speed", &MovingPlatform::speed).Field("pauseTime", &MovingPlatform::pauseTime);
-    }
+    static void Reflect(eng::TypeBuilder<MovingPlatform>& t);
 
 protected:
     void Start() override;

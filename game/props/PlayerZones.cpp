@@ -1,5 +1,6 @@
 #include "game/props/PlayerZones.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -73,4 +74,12 @@ void EdgeClimbTrigger::OnTriggerExit(Collider* other) {
 
 void EdgeClimbTriggerActivate::OnTriggerEnter(Collider* other) {
     if (PlayerWalkerOf(other) && triggerToActivate) triggerToActivate->SetEnabled(true);
+}
+
+void EdgeClimbTrigger::Reflect(TypeBuilder<EdgeClimbTrigger>& t) {
+    t.Field("upwardPullForce", &EdgeClimbTrigger::upwardPullForce);
+}
+
+void EdgeClimbTriggerActivate::Reflect(TypeBuilder<EdgeClimbTriggerActivate>& t) {
+    t.Field("triggerToActivate", &EdgeClimbTriggerActivate::triggerToActivate);
 }

@@ -35,16 +35,12 @@ public:
     float upwardPullForce = 0.3f;
     void OnTriggerStay(eng::Collider* other) override;
     void OnTriggerExit(eng::Collider* other) override;
-    static void Reflect(eng::TypeBuilder<EdgeClimbTrigger>& t) {
-        t.Field("upwardPullForce", &EdgeClimbTrigger::upwardPullForce);
-    }
+    static void Reflect(eng::TypeBuilder<EdgeClimbTrigger>& t);
 };
 
 class EdgeClimbTriggerActivate : public eng::Component {
 public:
     eng::Handle<eng::BoxCollider> triggerToActivate;
     void OnTriggerEnter(eng::Collider* other) override;
-    static void Reflect(eng::TypeBuilder<EdgeClimbTriggerActivate>& t) {
-        t.Field("triggerToActivate", &EdgeClimbTriggerActivate::triggerToActivate);
-    }
+    static void Reflect(eng::TypeBuilder<EdgeClimbTriggerActivate>& t);
 };

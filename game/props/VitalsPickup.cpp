@@ -1,6 +1,7 @@
 #include "game/props/VitalsPickup.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "game/player/FPSPlayer.h"
 

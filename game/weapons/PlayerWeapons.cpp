@@ -1,5 +1,6 @@
 #include "game/weapons/PlayerWeapons.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "game/input/InputControl.h"
 #include "game/player/CameraControl.h"
 #include "game/weapons/HeldWeapon.h"
