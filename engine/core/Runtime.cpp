@@ -89,6 +89,9 @@ struct Runtime::Impl {
         objectHoles = 0;
     }
 
+    // False when the owner's object runs no routine: the routine list need not be walked.
+    static bool MayRunRoutines(const Component* owner) { return owner->gameObject()->liveRoutines_ > 0; }
+
     // Marks a routine stopped; its object's count of live routines follows.
     static void Stop(RoutineEntry& r) {
         if (r.stopped) return;
@@ -368,11 +371,13 @@ void Runtime::StopRoutine(RoutineHandle handle) {
 }
 
 void Runtime::StopRoutines(const Component* owner, std::string_view name, bool isInvoke) {
+    if (!Impl::MayRunRoutines(owner)) return;
     for (auto& r : impl_->routines)
         if (r.ownerRaw == owner && r.name == name && r.isInvoke == isInvoke) Impl::Stop(r);
 }
 
 void Runtime::StopAllRoutines(const Component* owner, bool includeInvokes) {
+    if (!Impl::MayRunRoutines(owner)) return;
     for (auto& r : impl_->routines)
         if (r.ownerRaw == owner && (includeInvokes || !r.isInvoke)) Impl::Stop(r);
 }
@@ -386,6 +391,7 @@ void Runtime::StopRoutinesOfObject(const GameObject* object) {
 }
 
 bool Runtime::HasRoutine(const Component* owner, std::string_view name, bool isInvoke) const {
+    if (!Impl::MayRunRoutines(owner)) return false;
     for (auto& r : impl_->routines)
         if (!r.stopped && r.ownerRaw == owner && r.name == name && r.isInvoke == isInvoke) return true;
     return false;
