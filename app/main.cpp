@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/anim/AnimSystem.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
         std::printf("%s\n", eng::CommandLine::Usage().c_str());
         return 0;
     }
+    // The diagnostic log goes to precinct.log beside the save data (opened below, with the
+    // lines written until then); the terminal shows it only with --verbose. Errors always.
+    eng::Log::SetEcho(cl->verbose);
 
     if (!eng::InstallSceneContent()) return 1;
     if (!SceneKnown(cl->scene)) return 2;
@@ -78,7 +82,9 @@ int main(int argc, char** argv) {
     eng::Random::InitState(cl->seed ? *cl->seed
                                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     if (!cl->lang.empty()) eng::SetLanguageOverride(eng::ParseLanguageOption(cl->lang));
-    eng::Prefs::OpenInDataDir(cl->dataDir.empty() ? eng::DefaultDataDir() : cl->dataDir);
+    const std::string dataDir = cl->dataDir.empty() ? eng::DefaultDataDir() : cl->dataDir;
+    eng::Prefs::OpenInDataDir(dataDir);
+    eng::Log::OpenFile((std::filesystem::path(dataDir) / "precinct.log").string());
 
     // The engine's systems, each at its slot of the frame schedule (engine/core/Runtime.h).
     eng::InputSystem::Get();

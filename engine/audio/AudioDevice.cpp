@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
+#include "engine/platform/StderrCapture.h"
 
 namespace eng {
 
@@ -25,9 +28,33 @@ struct AudioDevice::Impl {
         self->mixer.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * Mixer::kChannels));
     }
 
+    // The sound library prints its own complaints about a missing card straight to stderr
+    // while the device is probed. They are held back: with a device they are passed on, and
+    // when the null backend takes over they go to the log file only, after the one line
+    // that says so.
     bool OpenSdl() {
+        StderrCapture probe;
+        bool opened = TryOpenSdl();
+        std::string complaints = probe.Release();
+        if (opened) {
+            if (!complaints.empty()) std::fputs(complaints.c_str(), stderr);
+            return true;
+        }
+        Log::Error("Audio: no sound device (" + failure + "); playing silently with the null backend");
+        for (size_t start = 0; start < complaints.size();) {
+            size_t end = complaints.find('\n', start);
+            if (end == std::string::npos) end = complaints.size();
+            if (end > start) Log::Line("Audio: " + complaints.substr(start, end - start));
+            start = end + 1;
+        }
+        return false;
+    }
+
+    std::string failure;
+
+    bool TryOpenSdl() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log::Line(std::string("Audio: no audio device (") + SDL_GetError() + "), using the null backend");
+            failure = SDL_GetError();
             return false;
         }
         SDL_AudioSpec want{};
@@ -42,7 +69,7 @@ struct AudioDevice::Impl {
         // mixer always renders 48 kHz stereo floats and the DSP clock stays in its units.
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (!device) {
-            Log::Line(std::string("Audio: no audio device (") + SDL_GetError() + "), using the null backend");
+            failure = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }

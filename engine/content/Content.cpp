@@ -31,7 +31,7 @@ ResourceState& R() {
 std::optional<Json> ReadJsonFile(const std::string& file, bool quietIfMissing) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        if (!quietIfMissing) Log::Line(file + ": cannot be opened");
+        if (!quietIfMissing) Log::Error(file + ": cannot be opened");
         return std::nullopt;
     }
     std::stringstream ss;
@@ -39,7 +39,7 @@ std::optional<Json> ReadJsonFile(const std::string& file, bool quietIfMissing) {
     try {
         return Json::parse(ss.str(), nullptr, true, true);
     } catch (const Json::parse_error& e) {
-        Log::Line(file + ": not valid JSON: " + e.what());
+        Log::Error(file + ": not valid JSON: " + e.what());
         return std::nullopt;
     }
 }
@@ -70,12 +70,12 @@ std::shared_ptr<const Prefab> Resources::Load(std::string_view path) {
     std::string key(path);
     if (auto it = r.prefabs.find(key); it != r.prefabs.end()) return it->second;
     if (key.find("..") != std::string::npos) {
-        Log::Line("Resources.Load: refusing a path that leaves the content folder: " + key);
+        Log::Error("Resources.Load: refusing a path that leaves the content folder: " + key);
         return nullptr;
     }
     std::string file = r.root + "/prefabs/" + key + ".json";
     if (!fs::exists(file)) {
-        Log::Line("Resources.Load: no resource at '" + key + "' (" + file + ")");
+        Log::Error("Resources.Load: no resource at '" + key + "' (" + file + ")");
         return nullptr;
     }
     auto j = ReadJsonFile(file, false);
@@ -91,7 +91,7 @@ std::shared_ptr<const Prefab> Resources::Load(std::string_view path) {
 std::optional<Json> Resources::LoadJson(std::string_view relativePath) {
     std::string rel(relativePath);
     if (rel.find("..") != std::string::npos) {
-        Log::Line("Resources.LoadJson: refusing a path that leaves the content folder: " + rel);
+        Log::Error("Resources.LoadJson: refusing a path that leaves the content folder: " + rel);
         return std::nullopt;
     }
     return ReadJsonFile(R().root + "/" + rel, false);
@@ -247,12 +247,12 @@ public:
     }
 
     void Defer(std::function<void()> fn) override { deferred_.emplace_back(current_, std::move(fn)); }
-    void ReportError(const std::string& message) override { Log::Line(source_ + ": " + current_ + ": " + message); }
+    void ReportError(const std::string& message) override { Log::Error(source_ + ": " + current_ + ": " + message); }
 
 private:
     void Error(const std::string& objectPath, const std::string& field, const std::string& message) {
         std::string where = objectPath.empty() ? "(root)" : objectPath;
-        Log::Line(source_ + ": " + where + (field.empty() ? "" : ": " + field) + ": " + message);
+        Log::Error(source_ + ": " + where + (field.empty() ? "" : ": " + field) + ": " + message);
     }
 
     void ApplyObjectFields(GameObject* go, const Json& node, const std::string& path) {
@@ -345,7 +345,7 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
 
 GameObject* Instantiate(const std::shared_ptr<const Prefab>& prefab, Transform* parent) {
     if (!prefab) {
-        Log::Line("Instantiate: the prefab is missing");
+        Log::Error("Instantiate: the prefab is missing");
         return nullptr;
     }
     return Instantiate(*prefab, parent);
@@ -421,7 +421,7 @@ Json Serialize(GameObject* root) {
 
 GameObject* Instantiate(GameObject* original, Transform* parent) {
     if (!original) {
-        Log::Line("Instantiate: the original object is missing");
+        Log::Error("Instantiate: the original object is missing");
         return nullptr;
     }
     Json j = Serialize(original);
@@ -438,13 +438,13 @@ bool LoadSceneFile(const std::string& name) {
     auto j = ReadJsonFile(file, false);
     if (!j) return false;
     if (!j->is_object()) {
-        Log::Line(file + ": a scene must be a JSON object with \"objects\"");
+        Log::Error(file + ": a scene must be a JSON object with \"objects\"");
         return false;
     }
     R().sceneSettings = j->contains("settings") && (*j)["settings"].is_object() ? (*j)["settings"] : Json::object();
     const Json& objects = j->contains("objects") ? (*j)["objects"] : Json::array();
     if (!objects.is_array()) {
-        Log::Line(file + ": objects: expected a list");
+        Log::Error(file + ": objects: expected a list");
         return false;
     }
     Builder b(file, true);
@@ -460,13 +460,13 @@ bool InstallSceneContent() {
     std::string file = R().root + "/scenes/build.json";
     auto j = ReadJsonFile(file, false);
     if (!j || !j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array()) {
-        Log::Line(file + ": expected { \"scenes\": [ names in build order ] }");
+        Log::Error(file + ": expected { \"scenes\": [ names in build order ] }");
         return false;
     }
     std::vector<std::string> names;
     for (const Json& n : (*j)["scenes"]) {
         if (!n.is_string()) {
-            Log::Line(file + ": scenes: every entry must be a scene name");
+            Log::Error(file + ": scenes: every entry must be a scene name");
             return false;
         }
         names.push_back(n.get<std::string>());

@@ -300,7 +300,7 @@ public:
     }
 
     void Fail(const ScenarioRunner::Step& s, const std::string& what) {
-        Log::Line(ScenarioRunner::StepMessage(file, s, what));  // echoed to stderr by the app
+        Log::Error(ScenarioRunner::StepMessage(file, s, what));  // on stderr even without --verbose
         finished = true;
         Runtime::Get().RequestQuit(1);
     }
@@ -402,7 +402,7 @@ public:
             return "";
         }
         if (v == "screenshot") {
-            if (!H().screenshot || !H().screenshot(a[1])) Log::Line(file + ": screenshot " + Excerpt(a[1]) + ": no rendered frame in this run");
+            if (!H().screenshot || !H().screenshot(a[1])) Log::Error(file + ": screenshot " + Excerpt(a[1]) + ": no rendered frame in this run");
             return "";
         }
         // expect

@@ -15,7 +15,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string CommandLine::Usage() {
     return "usage: precinct [--headless] [--frames N] [--script FILE] [--autoplay] [--data-dir DIR]\n"
-           "                [--screenshot FILE] [--lang zh|en] [--seed N] [--scene NAME] [--help]";
+           "                [--screenshot FILE] [--lang zh|en] [--seed N] [--scene NAME] [--verbose] [--help]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -53,6 +53,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         std::string v;
         if (name == "--headless") { if (!flag(c.headless)) return std::nullopt; }
         else if (name == "--autoplay") { if (!flag(c.autoplay)) return std::nullopt; }
+        else if (name == "--verbose") { if (!flag(c.verbose)) return std::nullopt; }
         else if (name == "--help" || name == "-h") { if (!flag(c.help)) return std::nullopt; }
         else if (name == "--frames") {
             if (!value(v)) return std::nullopt;

@@ -18,6 +18,7 @@ struct CommandLine {
     std::string lang;                // "zh" or "en"; empty = the system language
     std::optional<uint64_t> seed;    // fixed randomness
     std::string scene;               // start at this scene (development)
+    bool verbose = false;            // the diagnostic log on the terminal too
     bool help = false;
 
     // Parses argv[1..]; nullopt with `error` set when the line is not usable.

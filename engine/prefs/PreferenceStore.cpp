@@ -171,7 +171,7 @@ bool PreferenceStore::CheckAndLoad(std::string* error, bool* damaged) {
 
     // A row a tool wrote wrongly is skipped with a line naming it; the rest still loads.
     auto skip = [&](const std::string& key, const std::string& why) {
-        Log::Line("prefs: " + path_ + ": skipped row '" + key + "': " + why);
+        Log::Error("prefs: " + path_ + ": skipped row '" + key + "': " + why);
     };
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         if (sqlite3_column_type(select, 0) == SQLITE_NULL) {
@@ -343,7 +343,7 @@ bool PreferenceStore::Save() {
     if (db_) {
         std::string message;
         if (!WritePending(&message)) {
-            Log::Line("prefs: save to " + path_ + " failed: " + message + "; keeping " +
+            Log::Error("prefs: save to " + path_ + " failed: " + message + "; keeping " +
                       std::to_string(pending_.size() + (clearAll_ ? 1 : 0)) + " pending writes");
             return false;
         }

@@ -102,7 +102,7 @@ bool Prefs::OpenInDataDir(const std::string& dir) {
             line += "; a fresh save cannot be made either: " + error;
         }
     }
-    Log::Line(line + "; running on an in-memory store, nothing will be kept");
+    Log::Error(line + "; running on an in-memory store, nothing will be kept");
     Use(PreferenceStore::InMemory());
     return false;
 }
@@ -124,7 +124,7 @@ std::string DefaultDataDir() {
     fs::path dir = base / "precinct";
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) Log::Line("prefs: cannot create the data directory " + dir.string() + ": " + ec.message());
+    if (ec) Log::Error("prefs: cannot create the data directory " + dir.string() + ": " + ec.message());
     return dir.string();
 }
 

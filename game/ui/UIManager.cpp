@@ -28,7 +28,7 @@ void UIManager::EnsureCanvas() {
     panelDic.clear();
     GameObject* canvas = Instantiate(Resources::Load("UI/Canvas"));
     if (!canvas) {
-        Log::Line("UIManager: the root canvas UI/Canvas is missing; panels go to a bare object");
+        Log::Error("UIManager: the root canvas UI/Canvas is missing; panels go to a bare object");
         canvas = GameObject::Create("Canvas");
     }
     DontDestroyOnLoad(canvas);
@@ -76,7 +76,7 @@ BasePanel* UIManager::Create(const std::string& key, bool toLast) {
     EnsureCanvas();
     auto prefab = Resources::Load("UI/" + key);
     if (!prefab) {
-        Log::Line("UIManager: there is no panel template UI/" + key);
+        Log::Error("UIManager: there is no panel template UI/" + key);
         return nullptr;
     }
     GameObject* go = Instantiate(prefab, canvasTrans.get());
@@ -86,7 +86,7 @@ BasePanel* UIManager::Create(const std::string& key, bool toLast) {
     for (const auto& c : go->components())
         if (auto* p = dynamic_cast<BasePanel*>(c.get()); p && TypeNameOf(*p) == key) panel = p;
     if (!panel) {
-        Log::Line("UIManager: the template UI/" + key + " has no " + key + " component");
+        Log::Error("UIManager: the template UI/" + key + " has no " + key + " component");
         Destroy(go);
         return nullptr;
     }

@@ -7,7 +7,7 @@ using eng::CommandLine;
 TEST(CommandLineTest, ReadsEveryOption) {
     std::string err;
     auto c = CommandLine::Parse({"--headless", "--frames", "60", "--script=run.txt", "--autoplay", "--data-dir", "/tmp/d",
-                                 "--screenshot", "out.png", "--lang", "zh", "--seed", "7", "--scene", "Menu"},
+                                 "--screenshot", "out.png", "--lang", "zh", "--seed", "7", "--scene", "Menu", "--verbose"},
                                 err);
     ASSERT_TRUE(c) << err;
     EXPECT_TRUE(c->headless);
@@ -19,6 +19,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(c->lang, "zh");
     EXPECT_EQ(c->seed, 7u);
     EXPECT_EQ(c->scene, "Menu");
+    EXPECT_TRUE(c->verbose);
+    EXPECT_FALSE(CommandLine::Parse({"--headless"}, err)->verbose) << "quiet unless asked";
 
     auto odd = CommandLine::Parse({"--data-dir=--odd"}, err);
     ASSERT_TRUE(odd) << err;
