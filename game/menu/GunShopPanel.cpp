@@ -12,7 +12,7 @@
 #include "game/menu/GunSelection.h"
 #include "game/menu/LevelPanel.h"
 #include "game/menu/MainPanel.h"
-#include "game/menu/MsgPanel.h"
+#include "game/menu/ShopRows.h"
 #include "game/menu/WeaponList.h"
 #include "game/scenes/LoadPanel.h"
 #include "game/state/BrawnManager.h"
@@ -160,9 +160,12 @@ void GunShopPanel::GetGun(int id) {
         eng::Prefs::Save();
     }
     bool owned = gun.state == 1;
+    // An owned weapon that is the stored choice is the one the next mission takes along.
+    bool equipped = owned && id == eng::Prefs::GetInt("WeaponSelect", 0);
     if (GunPrice)
-        GunPrice->text = owned ? AdShow::AdFanYi("已拥有", "Owned")
-                               : std::to_string(gun.price) + AdShow::AdFanYi(" 金币", " Coins");
+        GunPrice->text = equipped ? AdShow::AdFanYi("已装备", "Equipped")
+                         : owned  ? AdShow::AdFanYi("已拥有", "Owned")
+                                  : std::to_string(gun.price) + AdShow::AdFanYi(" 金币", " Coins");
     if (buyBtn) buyBtn->gameObject()->SetActive(!owned);
 }
 
@@ -191,7 +194,7 @@ void GunShopPanel::BuyGun(int id) {
     ChangeCoins();
     if (MainPanel* main = UIManager::Instance().GetPanel<MainPanel>()) main->ChangeCoins();
     Refresh();
-    MsgPanel::Show(AdShow::AdFanYi("购买商品成功!", "Buy item successful!"));
+    ShopRows::ConfirmPurchase();
 }
 
 void GunShopPanel::ChangeCoins() {

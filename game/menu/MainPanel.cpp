@@ -3,6 +3,7 @@
 #include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/LocalClock.h"
 #include "engine/prefs/Prefs.h"
@@ -36,7 +37,7 @@ void MainPanel::Reflect(TypeBuilder<MainPanel>& t) {
     t.Field("brawnBtn", &MainPanel::brawnBtn).Field("signBtn", &MainPanel::signBtn);
     t.Field("shopBtn", &MainPanel::shopBtn).Field("turnBtn", &MainPanel::turnBtn);
     t.Field("packBtn", &MainPanel::packBtn).Field("girdBtn", &MainPanel::girdBtn);
-    t.Field("debugBtn", &MainPanel::debugBtn).Field("bg", &MainPanel::bg);
+    t.Field("debugBtn", &MainPanel::debugBtn).Field("bg", &MainPanel::bg).Field("signBadge", &MainPanel::signBadge);
     t.Field("firstValueName", &MainPanel::firstValueName);
 }
 
@@ -125,6 +126,7 @@ void MainPanel::Init() {
 
     ChangeCoins();
     ChangeBrawn();
+    ShowSignBadge();
 }
 
 void MainPanel::ShowPanel() {
@@ -199,4 +201,17 @@ void MainPanel::GetBrawn() {
     }
 }
 
-void MainPanel::Update() { GetBrawn(); }
+void MainPanel::ShowSignBadge() {
+    if (!signBadge) return;
+    bool waiting = SignPanel::SignInWaiting(DateTime::Now());
+    if (signBadge->activeSelf() != waiting) signBadge->SetActive(waiting);
+}
+
+void MainPanel::Update() {
+    GetBrawn();
+    badgeCheckIn -= Time::unscaledDeltaTime();
+    if (badgeCheckIn <= 0.0f) {
+        badgeCheckIn = 1.0f;
+        ShowSignBadge();
+    }
+}

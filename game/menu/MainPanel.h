@@ -19,7 +19,9 @@ public:
     eng::Handle<eng::Button> playOneBtn, playTwoBtn, privacyBtn, moveBtn, settingBtn, coinsBtn, brawnBtn, signBtn,
         shopBtn, turnBtn, packBtn, girdBtn, debugBtn;
     eng::Handle<eng::UIImage> bg;
+    eng::Handle<eng::GameObject> signBadge;  // on the Daily button while a sign-in waits
     std::chrono::seconds timeSpan{0};
+    float badgeCheckIn = 0.0f;  // real seconds to the next badge check (midnight may pass)
     std::string firstValueName = "FirstPoliceTestValue";
 
     void Init() override;
@@ -30,6 +32,8 @@ public:
 
     void ChangeCoins();
     void ChangeBrawn();
+    // Shows the Daily button's badge when today's sign-in is waiting.
+    void ShowSignBadge();
     // One step of the refill clock; runs every frame while the hub is active.
     void GetBrawn();
 

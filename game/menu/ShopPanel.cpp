@@ -168,6 +168,7 @@ void ShopPanel::Buy(int id) {
     ShopRows::RefreshHubCoins();
     ChangeCoins();
     RefItem();
+    ShopRows::ConfirmPurchase();
 }
 
 void ShopPanel::Use(int id) {
@@ -189,6 +190,7 @@ void ShopPanel::BuyWear(int id) {
     ShopRows::RefreshHubCoins();
     ChangeCoins();
     RefWearItem();
+    ShopRows::ConfirmPurchase();
 }
 
 void ShopPanel::UseWear(int id) {

@@ -63,4 +63,6 @@ public:
     static bool Pay(int price);
     // After a purchase: the hub's coin count follows the store.
     static void RefreshHubCoins();
+    // The notice every shop shows after a purchase.
+    static void ConfirmPurchase();
 };

@@ -73,6 +73,14 @@ void SignPanel::SaveRecords(const std::vector<int>& records) {
         Prefs::SetInt(kRecordKey + std::to_string(i), records[i]);
 }
 
+bool SignPanel::SignInWaiting(const DateTime& now) {
+    if (Prefs::GetInt(kCountKey, 0) <= 0) return true;
+    auto start = ParseDay(Prefs::GetString(kFirstDayKey, ""), now);
+    if (!start) return false;
+    int day = DaysBetween(*start, now);
+    return day >= 0 && day < kDays && LoadRecords()[static_cast<size_t>(day)] != 2;
+}
+
 void SignPanel::PayReward(int day) {
     int coins = RewardCoins(day);
     BrawnManager::Instance().AddCoins(coins);
@@ -162,6 +170,11 @@ void SignPanel::Sign(int id) {
     SaveRecords(checkInRecords);
     Prefs::Save();
     PrepareCalendar();
+    RefreshHubBadge();
+}
+
+void SignPanel::RefreshHubBadge() {
+    if (MainPanel* hub = UIManager::Instance().GetPanel<MainPanel>()) hub->ShowSignBadge();
 }
 
 void SignPanel::BuSign(int id) {
@@ -191,6 +204,7 @@ void SignPanel::BuSign(int id) {
         PayReward(day);
         SaveRecords(records);
         Prefs::Save();
+        RefreshHubBadge();
         if (panel) {
             panel->checkInRecords = records;
             panel->PrepareCalendar();

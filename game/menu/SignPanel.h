@@ -55,6 +55,9 @@ public:
     static void SaveRecords(const std::vector<int>& records);
     // Pays the coins of a day index, refreshes the hub's balance and says so.
     static void PayReward(int day);
+    // Whether today's day of the calendar is still to be signed (the hub's badge).
+    static bool SignInWaiting(const eng::DateTime& now);
+    static void RefreshHubBadge();
 
     static void Reflect(eng::TypeBuilder<SignPanel>& t);
 

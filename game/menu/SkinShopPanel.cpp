@@ -53,6 +53,7 @@ void SkinShopPanel::Buy(int id) {
     ShopRows::RefreshHubCoins();
     ChangeCoins();
     RefItem();
+    ShopRows::ConfirmPurchase();
 }
 
 void SkinShopPanel::Use(int id) {

@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Sprites.h"
 #include "game/menu/MainPanel.h"
+#include "game/menu/SignPanel.h"
 #include "HubFixture.h"
 
 using eng::Prefs;
@@ -204,4 +205,19 @@ TEST_F(MainPanelTest, HostPictureFadesInBehindTheHub) {
     EXPECT_LT(hub->bg->color.a, 1.0f);
     Frames(40);
     EXPECT_FLOAT_EQ(hub->bg->color.a, 1.0f);
+}
+
+// The Daily button carries a badge while today's sign-in waits.
+TEST_F(MainPanelTest, DailyBadgeShowsWhileASignInWaits) {
+    MainPanel* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->signBadge);
+    EXPECT_TRUE(hub->signBadge->activeSelf()) << "a fresh calendar waits for day 1";
+    SignPanel* sign = ui().ShowPanel<SignPanel>();
+    Frames(2);
+    sign->Sign(1);
+    EXPECT_FALSE(hub->signBadge->activeSelf()) << "signed today";
+    eng::LocalClock::Advance(24 * 3600);
+    Frames(70);
+    EXPECT_TRUE(hub->signBadge->activeSelf()) << "the next day waits again, found within a second";
 }

@@ -79,7 +79,7 @@ TEST_F(WeaponShopTest, FreshDeviceOwnsTheFirstWeapon) {
         EXPECT_EQ(shop->gunsItems[i]->gameObject()->activeSelf(), i == 0) << "only the weapon on show is visible";
     }
     EXPECT_EQ(Prefs::GetInt("PoliceShootGun0"), 1);
-    EXPECT_EQ(shop->GunPrice->text, "Owned");
+    EXPECT_EQ(shop->GunPrice->text, "Equipped");
     EXPECT_FALSE(Shown(shop->buyBtn));
     EXPECT_TRUE(Shown(shop->NextBtn));
     EXPECT_EQ(shop->coins->text, "0");
@@ -104,7 +104,7 @@ TEST_F(WeaponShopTest, BuyingWithExactlyEnoughCoinsLeavesZero) {
     EXPECT_EQ(BrawnManager::Instance().Coins(), 0);
     EXPECT_EQ(Prefs::GetInt("PoliceShootGun3"), 1);
     EXPECT_EQ(shop->coins->text, "0");
-    EXPECT_EQ(shop->GunPrice->text, "Owned");
+    EXPECT_EQ(shop->GunPrice->text, "Equipped");
     EXPECT_FALSE(Shown(shop->buyBtn));
     EXPECT_TRUE(Shown(shop->NextBtn));
     MsgPanel* msg = ui().GetPanel<MsgPanel>();
