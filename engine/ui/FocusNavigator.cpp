@@ -157,7 +157,10 @@ void FocusNavigator::Submit() {
 }
 
 void FocusNavigator::Cancel() {
-    if (onCancel) onCancel();
+    // Escape belongs to what is on top: with every button here covered (another canvas
+    // over this one), it is not ours.
+    CollectReachable(scratch_);
+    if (onCancel && !scratch_.empty()) onCancel();
 }
 
 bool FocusNavigator::Enabled() const { return !enabledWhen || enabledWhen(); }

@@ -10,6 +10,7 @@
 //   Tab / Shift+Tab                        next / previous in reading order, wrapping
 //   Enter, Space, gamepad A                press it (a Button's click, a Toggle's switch)
 //   Escape, Backspace, gamepad B or Back   onCancel; the owner decides what closing means
+//                                          (not while something covers every button here)
 //
 // The first key only shows the focus, on the reachable selectable nearest the screen's
 // centre, so a stray Enter never presses anything. A pointer press hides it again. When

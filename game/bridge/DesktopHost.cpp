@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Base64.h"
+#include "engine/ui/FocusNavigator.h"
+#include "game/bridge/AdShow.h"
 #include "game/bridge/HostOverlay.h"
 
 using namespace eng;
@@ -46,7 +48,12 @@ void DesktopHost::OnCall(const std::string& method, const std::string& parameter
         auto text = ReadFile(Resources::ContentRoot() + "/host/policy.txt");
         Answer("callYSVal", text.value_or(""), 1);
     } else if (method == "YinSiZhengCe") {
-        ShowToast("Privacy policy: see the policy page in the game's settings");
+        ShowPolicyPage();
+    } else if (method == "ADShowMoreExciting") {
+        // What the phone's host does here has no desktop counterpart: say what it would be.
+        ShowToast(AdShow::AdFanYi("手机上这里会打开应用商店的更多游戏页面", "On a phone this opens the store's page of more games"));
+    } else if (method == "onLogout") {
+        ShowToast(AdShow::AdFanYi("手机上这里会退出账号并回到登录页面", "On a phone this signs you out and goes back to the login screen"));
     } else if (method == "ADShowQuit") {
         Log::Line("host: quit");
         Runtime::Get().RequestQuit(0);
@@ -60,6 +67,25 @@ void DesktopHost::OnCall(const std::string& method, const std::string& parameter
     } else {
         Log::Line("host: " + method + "(" + parameter + ")");
     }
+}
+
+void DesktopHost::ShowPolicyPage() {
+    if (!policyPage_) {
+        GameObject* go = Instantiate(Resources::Load("Host/Policy"));
+        if (!go) {
+            ShowToast(AdShow::AdFanYi("隐私政策页面缺失", "The privacy policy page is missing"));
+            return;
+        }
+        DontDestroyOnLoad(go);
+        policyPage_ = go->GetComponentInChildren<JPPDetails>(true);
+        Handle<JPPDetails> page = policyPage_;
+        if (auto* keys = go->GetComponent<FocusNavigator>()) keys->onCancel = [page] {
+            if (page) page->hide();
+        };
+    }
+    // The page asks for its text the way the first scene's does (YinSiZhengCeVal).
+    if (policyPage_) policyPage_->show();
+    Log::Line("host: privacy policy page");
 }
 
 void DesktopHost::OnVideo(const std::string& placement) {

@@ -2,7 +2,8 @@
 // Plays the phone app's host on a desktop: channel information from
 // content/host/channel.json, pictures from content/host/images/<n>.png, rewarded videos
 // as an overlay with a countdown (its end answers callMsg, its close button callFail),
-// toasts for alerts, the privacy text from content/host/policy.txt, and quitting.
+// toasts for alerts, the privacy policy page with the text of content/host/policy.txt,
+// toasts saying what "More Games" and log-out would do on a phone, and quitting.
 // F5 and F6 push the lucky-bag operations ("Random props", "Lucky bag rain").
 // Everything else is logged. The game's side of the seam eng::NativeHost: the engine
 // carries the commands and answers, this class knows what they mean.
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/host/NativeHost.h"
+#include "game/bridge/JPrivacyPolicy.h"
 
 class DesktopHost : public eng::NativeHost {
 public:
@@ -41,10 +43,14 @@ protected:
     std::string OperateOnStart();
 
     void ShowToast(const std::string& text);
+    // The game's own policy view (content/prefabs/Host/Policy.json) over everything, filled
+    // with content/host/policy.txt; its close button or Escape hides it.
+    void ShowPolicyPage();
 
 private:
     std::optional<std::string> videoPlacement_;
     float videoLeft_ = 0;
     std::string toast_;
+    eng::Handle<JPPDetails> policyPage_;
     float toastLeft_ = 0;
 };
