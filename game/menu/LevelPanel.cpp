@@ -20,6 +20,7 @@ void LevelPanel::Reflect(TypeBuilder<LevelPanel>& t) {
     t.Field("levelButtons", &LevelPanel::levelButtons).Field("pages", &LevelPanel::pages);
     t.Field("CloseBtn", &LevelPanel::CloseBtn).Field("PrevBtn", &LevelPanel::PrevBtn).Field("NextBtn", &LevelPanel::NextBtn);
     t.Field("pageIndex", &LevelPanel::pageIndex).Field("lockBtns", &LevelPanel::lockBtns);
+    t.Field("pageText", &LevelPanel::pageText);
 }
 
 namespace {
@@ -70,6 +71,11 @@ void LevelPanel::Init() {
     LockLevels();
     SetUnLockingStatus();
     pageIndex = 0;
+    ShowPageNumber();
+}
+
+void LevelPanel::ShowPageNumber() {
+    if (pageText) pageText->text = std::to_string(pageIndex + 1) + " / " + std::to_string(pages.size());
 }
 
 void LevelPanel::HidePanel(std::function<void()> cellBack) {
@@ -112,6 +118,7 @@ void LevelPanel::ShowPage() {
         if (page) page->SetActive(false);
     if (pageIndex >= 0 && pageIndex < static_cast<int>(pages.size()) && pages[static_cast<size_t>(pageIndex)])
         pages[static_cast<size_t>(pageIndex)]->SetActive(true);
+    ShowPageNumber();
 }
 
 void LevelPanel::PagePrev() {

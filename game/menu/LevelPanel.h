@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/ui/BasePanel.h"
 
 class LevelPanel : public BasePanel {
@@ -12,6 +13,7 @@ public:
     std::vector<eng::Handle<eng::GameObject>> pages;
     std::vector<eng::Handle<eng::Button>> lockBtns;  // the lock marks' buttons, filled by Init (scripts tap them)
     eng::Handle<eng::Button> CloseBtn, PrevBtn, NextBtn;
+    eng::Handle<eng::Text> pageText;  // "1 / 2": which page is open
     int pageIndex = 0;
 
     void Init() override;
@@ -28,4 +30,5 @@ public:
 
 private:
     void ShowPage();
+    void ShowPageNumber();
 };

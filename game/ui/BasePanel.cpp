@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bridge/ClientIdeSystem.h"
+#include "game/ui/UIManager.h"
 
 using namespace eng;
 
@@ -63,7 +64,10 @@ void BasePanel::Start() {
     ButtonsAnime();
 }
 
-void BasePanel::ShowPanel() { PanelFadeIn(); }
+void BasePanel::ShowPanel() {
+    PanelFadeIn();
+    UIManager::Instance().VeilLowerCloseButtons();
+}
 
 namespace {
 Button* FindShownButton(Transform* t, std::string_view name) {
@@ -93,6 +97,7 @@ bool BasePanel::Cancel() {
 void BasePanel::HidePanel(std::function<void()> cellBack) {
     PanelFadeOut();
     hideCellBack = std::move(cellBack);
+    UIManager::Instance().VeilLowerCloseButtons();
 }
 
 void BasePanel::ButtonsAnime() {

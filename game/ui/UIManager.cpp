@@ -1,5 +1,6 @@
 #include "game/ui/UIManager.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FocusNavigator.h"
 
 using namespace eng;
@@ -54,6 +55,21 @@ BasePanel* UIManager::TopPanel() {
         if (it != panelDic.end() && it->second.get() == panel) return panel;
     }
     return nullptr;
+}
+
+void UIManager::VeilLowerCloseButtons() {
+    BasePanel* top = TopPanel();
+    for (auto& [key, handle] : panelDic) {
+        BasePanel* panel = handle.get();
+        Button* close = panel ? panel->CloseButton() : nullptr;
+        if (!close) continue;
+        const bool veiled = panel != top;
+        auto* group = close->gameObject()->GetComponent<CanvasGroup>();
+        if (!group && !veiled) continue;
+        if (!group) group = close->gameObject()->AddComponent<CanvasGroup>();
+        group->alpha = veiled ? 0.0f : 1.0f;
+        group->blocksRaycasts = !veiled;
+    }
 }
 
 bool UIManager::CancelTopPanel() {

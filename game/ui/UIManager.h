@@ -30,6 +30,10 @@ public:
     BasePanel* TopPanel();
     // Escape / Back: the top panel's Cancel, when it takes the menu keys.
     bool CancelTopPanel();
+    // One close button per screen: the top panel's shows, those of the panels under it
+    // are veiled (faded out and let through, not switched off, so their own timing is
+    // kept). Panels call it when they show and when they start hiding.
+    void VeilLowerCloseButtons();
 
     // ShowPanel / HidePanel by type name, for panels the caller has no header for.
     BasePanel* ShowPanelByName(const std::string& key);

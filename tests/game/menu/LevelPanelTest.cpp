@@ -1,4 +1,7 @@
+#include "engine/ui/CanvasGroup.h"
 #include "game/menu/LevelPanel.h"
+#include "game/menu/MainPanel.h"
+#include "game/menu/SignPanel.h"
 #include "HubFixture.h"
 
 namespace {
@@ -92,4 +95,43 @@ TEST_F(LevelPanelTest, TappingALockMarkOffersTheUnlock) {
     ASSERT_NE(lock, nullptr);
     lock->Press();
     EXPECT_TRUE(UIManager::FindRegistered("UnlockPanel") || eng::Log::Contains("no panel template UI/UnlockPanel"));
+}
+
+// The open page is shown as "n / pages", and a locked level still shows its number.
+TEST_F(LevelPanelTest, PagesAreNumberedAndLockedLevelsKeepTheirNumbers) {
+    BrawnManager::Instance().SetLevels(1);
+    LevelPanel* panel = Open();
+    ASSERT_TRUE(panel->pageText);
+    const std::string pages = std::to_string(panel->pages.size());
+    EXPECT_EQ(panel->pageText->text, "1 / " + pages);
+    panel->PageNext();
+    EXPECT_EQ(panel->pageText->text, "2 / " + pages);
+    panel->PagePrev();
+    panel->PagePrev();
+    EXPECT_EQ(panel->pageText->text, pages + " / " + pages) << "the arrows wrap";
+    for (size_t i = 1; i < panel->levelButtons.size(); ++i) {
+        ASSERT_TRUE(Locked(panel->levelButtons[i]));
+        eng::Transform* number = panel->levelButtons[i]->transform()->GetChild(1)->Find("Number");
+        ASSERT_NE(number, nullptr) << "level " << i + 1;
+        EXPECT_EQ(number->gameObject()->GetComponent<eng::Text>()->text, std::to_string(i + 1));
+    }
+}
+
+// One close button per screen: the panel under the top one has its close veiled.
+TEST_F(LevelPanelTest, OnlyTheTopPanelShowsItsCloseButton) {
+    auto* under = ui().ShowPanel<MainPanel>();
+    (void)under;
+    auto* shop = ui().ShowPanel<SignPanel>();
+    Frames(2);
+    auto veiled = [](const eng::Handle<eng::Button>& b) {
+        auto* g = b->gameObject()->GetComponent<eng::CanvasGroup>();
+        return g && g->alpha == 0.0f && !g->blocksRaycasts;
+    };
+    ASSERT_TRUE(shop->closeBtn);
+    EXPECT_FALSE(veiled(shop->closeBtn));
+    LevelPanel* levels = Open();
+    EXPECT_TRUE(veiled(shop->closeBtn)) << "covered by the level select";
+    EXPECT_FALSE(veiled(levels->CloseBtn));
+    ui().HidePanel<LevelPanel>();
+    EXPECT_FALSE(veiled(shop->closeBtn)) << "on top again as soon as the level select goes";
 }
