@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/scenes/SceneTypes.h"
 #include "game/ui/BKMusic.h"
 #include "game/ui/UIManager.h"
@@ -130,4 +131,29 @@ TEST_F(ButtonSoundTest, EscapeClosesEveryPanelAsItsCloseButtonWould) {
         }
     }
     EXPECT_EQ(notClosed, "");
+}
+
+// Every tap target is at least 80 px each way at 1280 x 720: the button itself, or the
+// transparent HitArea a small button carries.
+TEST_F(ButtonSoundTest, EveryTapTargetIsAtLeast80Pixels) {
+    std::string small;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(PRECINCT_SOURCE_DIR) + "/content/prefabs/UI")) {
+        const std::string name = entry.path().stem();
+        if (entry.path().extension() != ".json" || name == "Canvas") continue;
+        BasePanel* panel = OpenFresh(name);
+        ASSERT_NE(panel, nullptr) << name;
+        Frames(6 * 60);  // pop-ins done, the lucky bags' delayed close buttons too
+        for (Button* b : Buttons(panel)) {
+            if (!b->gameObject()->activeInHierarchy()) continue;
+            auto size = [](Transform* t) {
+                auto* rt = dynamic_cast<RectTransform*>(t);
+                Rect r = rt ? rt->screenRect() : Rect{};
+                return std::min(r.width, r.height);
+            };
+            float target = size(b->transform());
+            if (Transform* hit = b->transform()->Find("HitArea")) target = std::max(target, size(hit));
+            if (target < 79.5f) small += name + PathOf(b, panel) + " " + std::to_string(static_cast<int>(target)) + "\n";
+        }
+    }
+    EXPECT_EQ(small, "") << "tap targets smaller than 80 px";
 }
