@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/dev/DevScenarioVerbs.h"
 #include "engine/dev/DevTypes.h"
 #include "engine/host/NativeHost.h"
 #include "engine/host/ScenarioRunner.h"
@@ -30,6 +31,7 @@
 #include "game/bridge/ScriptedHost.h"
 #include "game/input/InputTypes.h"
 #include "game/menu/MenuTypes.h"
+#include "game/mission/MissionTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/props/PropTypes.h"
 #include "game/scenes/SceneTypes.h"
@@ -56,6 +58,7 @@ void RegisterTypes() {
     RegisterBridgeTypes();
     RegisterGameUITypes();
     RegisterMenuTypes();
+    RegisterMissionTypes();
     RegisterSceneTypes();
     RegisterInputTypes();
     RegisterPlayerTypes();
@@ -76,6 +79,7 @@ void ConnectScenarioRunner() {
     });
     eng::ScenarioRunner::SetScreenshotTaker([](const std::string& file) { return eng::Renderer::Get().Screenshot(file); });
     AddBridgeScenarioVerbs();
+    eng::AddDevScenarioVerbs();
 }
 
 }  // namespace

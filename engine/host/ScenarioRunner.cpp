@@ -523,6 +523,7 @@ bool ScenarioRunner::Start(const std::string& file, std::string& error) {
 
 bool ScenarioRunner::running() { return Current() && !Current()->finished; }
 
+Component* ScenarioRunner::FindComponent(const std::string& type) { return eng::FindComponent(type); }
 void ScenarioRunner::SetPanelFinder(std::function<Component*(const std::string&)> find) { H().findPanel = std::move(find); }
 void ScenarioRunner::SetScreenshotTaker(std::function<bool(const std::string&)> take) { H().screenshot = std::move(take); }
 void ScenarioRunner::SetTapper(std::function<std::string(GameObject*)> tap) { H().tap = std::move(tap); }

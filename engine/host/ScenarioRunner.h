@@ -67,6 +67,9 @@ public:
     // What the game shares with the runner. A panel registry answers "<Type>" first
     // (a registered panel of that type), then the first active component of that type.
     static void SetPanelFinder(std::function<Component*(const std::string& type)> find);
+    // The component a step names by type: a registered panel of that type, else the first
+    // enabled component of that type on an active object; null when there is none.
+    static Component* FindComponent(const std::string& type);
     // Takes a screenshot of the last frame; false when nothing was rendered.
     static void SetScreenshotTaker(std::function<bool(const std::string& file)> take);
     // Taps a widget object through the pointer events; an empty text means it worked,

@@ -7,7 +7,9 @@
 #include "engine/content/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MapMarker.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MinimapCamera.h"
 
 namespace eng {
 namespace {
@@ -103,6 +105,8 @@ void RegisterRenderTypes() {
     Types::Register<Camera>();
     Types::Register<Light>();
     Types::Register<MeshRenderer>();
+    Types::Register<MapMarker>();
+    Types::Register<MinimapCamera>();
 }
 
 }  // namespace eng

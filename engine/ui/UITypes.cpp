@@ -8,6 +8,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/MinimapView.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -37,6 +38,7 @@ void RegisterUITypes() {
     Types::Register<Slider>();
     Types::Register<ScrollRect>();
     Types::Register<Joystick>();
+    Types::Register<MinimapView>();
     Types::Register<TouchLookArea>();
     Types::Register<VirtualButton>();
     Types::Register<FocusNavigator>();

@@ -6,8 +6,13 @@
 #include "game/bridge/ClientIdeSystem.h"
 #include "game/menu/LevelPanel.h"
 #include "game/menu/MainPanel.h"
-#include "game/scenes/GamePanel.h"
+#include "game/mission/GamePanel.h"
+#include "game/mission/GameUIController.h"
+#include "game/mission/LostPanel.h"
+#include "game/mission/PausePanel.h"
+#include "game/mission/WinPanel.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/LevelLoadFade.h"
 #include "game/scenes/LoadHomeScene.h"
 #include "game/scenes/LoadPanel.h"
 #include "game/scenes/LoadScene.h"
@@ -25,9 +30,9 @@ UIManager& UI() { return UIManager::Instance(); }
 // Panels a finished menu or mission may leave registered on the kept canvas; each is
 // closed only if it is there.
 void HideLeftoverPanels() {
-    UI().HidePanelByName("WinPanel");
-    UI().HidePanelByName("LostPanel");
-    UI().HidePanelByName("PausePanel");
+    UI().HidePanel<WinPanel>();
+    UI().HidePanel<LostPanel>();
+    UI().HidePanel<PausePanel>();
     UI().HidePanel<LevelPanel>();
     UI().HidePanel<MainPanel>();
     UI().HidePanel<GamePanel>();
@@ -66,7 +71,13 @@ void LoadHomeScene::Start() {
     StartLoading([] { SceneManager::LoadScene("MainScene"); });
 }
 
-void GameScene::Awake() { UI().ShowPanel<GamePanel>(); }
+void GameScene::Awake() {
+    UI().ShowPanel<GamePanel>();
+    // The death fade ends the mission through the scene's HUD.
+    LevelLoadFade::missionFailed = [](const std::string& reason) {
+        if (GameUIController::instance) GameUIController::instance->MissionFailed(reason);
+    };
+}
 
 void GameScene::Start() {
     Invoke("ReqOperate", 2.0f, [] { ClientIdeSystem::Control(ClientIde::ReqOperate, 2); });

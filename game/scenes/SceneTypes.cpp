@@ -1,7 +1,6 @@
 #include "game/scenes/SceneTypes.h"
 
 #include "engine/content/Reflect.h"
-#include "game/scenes/GamePanel.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LevelLoadFade.h"
 #include "game/scenes/LoadHomeScene.h"
@@ -26,7 +25,6 @@ void RegisterSceneTypes() {
     eng::Types::Register<GameScene>();
     eng::Types::Register<StartPanel>();
     eng::Types::Register<LoadPanel>();
-    eng::Types::Register<GamePanel>();
     eng::Types::Register<LevelLoadFade>();
     eng::Types::Register<PrivacyButtons>();
     eng::Types::Register<RobotSelection>();

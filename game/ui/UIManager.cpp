@@ -121,15 +121,3 @@ BasePanel* UIManager::ShowPanelByName(const std::string& key) {
     panel->ShowPanel();
     return panel;
 }
-
-void UIManager::HidePanelByName(const std::string& key) {
-    BasePanel* panel = FindPanel(key);
-    if (!panel) return;
-    Handle<BasePanel> handle(panel);
-    panel->HidePanel([this, key, handle] {
-        Log::Line("删除面板");
-        if (BasePanel* p = handle.get()) Destroy(p->gameObject());
-        auto it = panelDic.find(key);
-        if (it != panelDic.end() && (it->second == handle || !it->second)) panelDic.erase(it);
-    });
-}

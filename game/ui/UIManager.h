@@ -35,9 +35,8 @@ public:
     // kept). Panels call it when they show and when they start hiding.
     void VeilLowerCloseButtons();
 
-    // ShowPanel / HidePanel by type name, for panels the caller has no header for.
+    // ShowPanel by type name, for callers that have no header for the panel (tools, tests).
     BasePanel* ShowPanelByName(const std::string& key);
-    void HidePanelByName(const std::string& key);
     // Forgets the canvas and every panel without closing them (tests, after the world is gone).
     static void Reset();
 

@@ -180,7 +180,7 @@ TEST_F(AudioClipsTest, ShippedRecipesAllBuild) {
     struct Case { const char* name; float minLength, maxLength; };
     const Case cases[] = {
         {"Sounds/Button", 0.02f, 0.2f}, {"Sounds/Shot", 0.1f, 0.6f},    {"Sounds/Reload", 0.2f, 0.8f},
-        {"Sounds/Pain", 0.2f, 0.8f},    {"Sounds/Win", 0.5f, 2.5f},     {"Sounds/Lose", 0.5f, 2.5f},
+        {"Sounds/Pain", 0.2f, 0.8f},    {"Sounds/Win", 0.5f, 2.5f},     {"Sounds/Lost", 0.5f, 2.5f},
         {"Sounds/Music", 4.0f, 4.0f},   {"Sounds/Talk1", 0.2f, 1.0f},   {"Sounds/Talk2", 0.2f, 1.0f},
         {"Sounds/Talk3", 0.2f, 1.0f},   {"Sounds/Empty", 0.005f, 0.1f}, {"Sounds/Explosion", 0.5f, 2.0f},
         {"Sounds/Siren", 2.0f, 2.0f},

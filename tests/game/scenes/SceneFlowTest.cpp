@@ -17,7 +17,7 @@
 #include "game/bridge/ScriptedHost.h"
 #include "game/menu/LevelPanel.h"
 #include "game/menu/MainPanel.h"
-#include "game/scenes/GamePanel.h"
+#include "game/mission/GamePanel.h"
 #include "game/scenes/LevelLoadFade.h"
 #include "game/scenes/LoadPanel.h"
 #include "game/state/BrawnManager.h"

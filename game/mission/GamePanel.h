@@ -1,13 +1,12 @@
 #pragma once
-// The mission screen's permanent strip. Until the mission HUD exists this stand-in
-// offers the two ways out of a mission: home to the menu and a restart.
+// The mission screen's permanent strip: the pause and settings buttons.
 #include "engine/ui/Button.h"
 #include "game/ui/BasePanel.h"
 
 class GamePanel : public BasePanel {
 public:
-    eng::Handle<eng::Button> homeBtn;
-    eng::Handle<eng::Button> restartBtn;
+    eng::Handle<eng::Button> pauseBtn;
+    eng::Handle<eng::Button> settingBtn;
 
     void Init() override;
     void ShowPanel() override;

@@ -1,0 +1,25 @@
+#include "game/mission/MissionTypes.h"
+
+#include "engine/content/Reflect.h"
+#include "game/mission/GamePanel.h"
+#include "game/mission/GameUIController.h"
+#include "game/mission/LevelController.h"
+#include "game/mission/LostPanel.h"
+#include "game/mission/PausePanel.h"
+#include "game/mission/PlaceholderEnemy.h"
+#include "game/mission/PlayerController.h"
+#include "game/mission/WinPanel.h"
+
+void RegisterMissionTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    eng::Types::Register<LevelController>();
+    eng::Types::Register<GameUIController>();
+    eng::Types::Register<GamePanel>();
+    eng::Types::Register<WinPanel>();
+    eng::Types::Register<LostPanel>();
+    eng::Types::Register<PausePanel>();
+    eng::Types::Register<PlayerController>();
+    eng::Types::Register<PlaceholderEnemy>();
+}
