@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/content/Globals.h"
-#include "engine/content/Reflect.h"
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"

@@ -1,6 +1,6 @@
 #include "engine/render/MapMarker.h"
 
-#include "engine/content/Reflect.h"
+#include "engine/content/FieldCodecs.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteField.h"
 

@@ -1,6 +1,6 @@
 #include "engine/render/MinimapCamera.h"
 
-#include "engine/content/Reflect.h"
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Transform.h"
 
 namespace eng {

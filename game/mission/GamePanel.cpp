@@ -1,5 +1,6 @@
 #include "game/mission/GamePanel.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "game/menu/ButtonSound.h"
 #include "game/menu/SettingPanel.h"
 #include "game/mission/PausePanel.h"

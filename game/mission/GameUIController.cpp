@@ -1,5 +1,6 @@
 #include "game/mission/GameUIController.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

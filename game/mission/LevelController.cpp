@@ -1,5 +1,6 @@
 #include "game/mission/LevelController.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "game/mission/GameUIController.h"
 #include "game/state/Constants.h"

@@ -1,4 +1,5 @@
 // The three panels that end or pause a mission; their buttons share OutcomeActions.
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/Time.h"
 #include "game/bridge/AdShow.h"
 #include "game/bridge/ClientIdeSystem.h"

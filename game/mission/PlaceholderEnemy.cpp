@@ -1,6 +1,9 @@
 #include "game/mission/PlaceholderEnemy.h"
 
+#include "engine/content/FieldCodecs.h"
 #include "game/mission/LevelController.h"
+
+void PlaceholderEnemy::Reflect(eng::TypeBuilder<PlaceholderEnemy>& t) { t.Field("dead", &PlaceholderEnemy::dead); }
 
 bool PlaceholderEnemy::OnMessage(std::string_view message, const std::any&) {
     if (message != "Die") return false;

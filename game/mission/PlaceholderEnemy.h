@@ -12,5 +12,5 @@ public:
     bool OnMessage(std::string_view message, const std::any& argument) override;
     void Die();
 
-    static void Reflect(eng::TypeBuilder<PlaceholderEnemy>& t) { t.Field("dead", &PlaceholderEnemy::dead); }
+    static void Reflect(eng::TypeBuilder<PlaceholderEnemy>& t);
 };

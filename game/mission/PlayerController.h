@@ -9,9 +9,7 @@ public:
     static inline PlayerController* instance = nullptr;
     bool isShootingMode = true;  // true on foot, false on the motorbike
 
-    static void Reflect(eng::TypeBuilder<PlayerController>& t) {
-        t.Field("isShootingMode", &PlayerController::isShootingMode);
-    }
+    static void Reflect(eng::TypeBuilder<PlayerController>& t);
 
 protected:
     void Awake() override { instance = this; }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/content/Globals.h"
-#include "engine/content/Reflect.h"
+#include "engine/content/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
