@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/dev/DevScenarioVerbs.h"
 #include "engine/dev/DevTypes.h"
 #include "engine/host/NativeHost.h"
@@ -102,6 +103,8 @@ void RegisterGame(GameHost host) {
 void ResetGame(uint64_t seed) {
     // The engine: objects, routines, time and scenes, then the services around them.
     eng::Runtime::Reset();
+    eng::SceneManager::SetBuildList({});
+    eng::SceneManager::SetLoader(nullptr);  // a test's loader may hold the fixture
     eng::Random::InitState(seed);
     eng::NativeHost::Use(nullptr);
     eng::Prefs::Use(nullptr);

@@ -18,7 +18,8 @@ enum class GameHost {
 void RegisterGame(GameHost host);
 
 // A fresh start for the next test, as if the process had just begun: every object,
-// routine, scene and the time of the engine (eng::Runtime::Reset), the random numbers
+// routine, scene and the time of the engine (eng::Runtime::Reset) with no build list or
+// scene loader installed, the random numbers
 // (seeded with `seed`), a fresh in-memory preference store, the system clock and
 // culture, no host; and the game's statics: Constants, the economy's caches, the
 // language choice, the panel registry and the bridge's parked handlers.

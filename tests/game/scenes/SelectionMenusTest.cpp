@@ -38,10 +38,6 @@ protected:
         Constants::selectedCharacter = 1;
         Constants::level = 7;
     }
-    void TearDown() override {
-        GameFixture::TearDown();
-        SceneManager::SetLoader(nullptr);
-    }
 
     // Steps whole frames until `seconds` of game time have passed.
     static void Run(double seconds) {
