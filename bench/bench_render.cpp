@@ -1,8 +1,15 @@
-// CPU side of the renderer with the null backend (no GL context): what a frame costs
-// before any GPU work. A 60 fps frame has 16.7 ms for everything; the UI should take a
-// small slice of it.
+// CPU side of the renderer: what a frame costs before any GPU work, mostly on the null
+// backend (no GL context). A 60 fps frame has 16.7 ms for everything; the UI and the
+// listing of a crowded street should take small slices of it. The GL frame of the probe
+// street runs only with a display (`xvfb-run -a build/release/bench/bench_render`).
+//
+// Sizes come from the command line: `--npcs=100,400` (NPC-like objects in the probe
+// street, default 100 and 400) and `--widgets=2000` (widgets in the interface frame).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +18,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,6 +28,13 @@
 #include "engine/render/TextLayout.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UIBatch.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 
 using namespace eng;
 
@@ -146,6 +162,229 @@ void BM_ListScene(benchmark::State& state) {
 }
 BENCHMARK(BM_ListScene)->Arg(250)->Arg(1000);
 
+// ---- the probe street: 1,000 static boxes and N NPC-like objects of 10 parts ---------------
+
+// An NPC as the mission builds them: a root without a mesh and ten parts up to four deep,
+// drawn from a handful of shared shapes; the colours vary per NPC (shirts, skins).
+void BuildNpc(int i, Vector3 at) {
+    static const Color shirts[4] = {{0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.3f, 0.8f, 1}, {0.3f, 0.6f, 0.3f, 1}, {0.9f, 0.8f, 0.3f, 1}};
+    static const Color skin{0.9f, 0.7f, 0.55f, 1}, dark{0.15f, 0.15f, 0.18f, 1};
+    auto* root = GameObject::Create("Npc");
+    root->transform()->SetPosition(at);
+    root->transform()->SetEulerAngles({0, float(i * 37 % 360), 0});
+    auto part = [](const char* name, Transform* parent, PrimitiveType shape, Vector3 pos, Vector3 scale, Color c) {
+        auto* go = GameObject::Create(name);
+        go->transform()->SetParent(parent, false);
+        go->transform()->SetLocalPosition(pos);
+        go->transform()->SetLocalScale(scale);
+        auto* mr = go->AddComponent<MeshRenderer>();
+        mr->primitive = shape;
+        mr->color = c;
+        return go->transform();
+    };
+    Color shirt = shirts[i % 4];
+    Transform* body = part("Body", root->transform(), PrimitiveType::Capsule, {0, 1.1f, 0}, {0.5f, 0.45f, 0.3f}, shirt);
+    Transform* head = part("Head", body, PrimitiveType::Sphere, {0, 1.3f, 0}, {0.6f, 0.7f, 0.8f}, skin);
+    part("Cap", head, PrimitiveType::Cylinder, {0, 0.45f, 0}, {0.9f, 0.1f, 0.9f}, dark);
+    for (float side : {-1.0f, 1.0f}) {
+        Transform* arm = part("Arm", body, PrimitiveType::Cube, {side * 0.7f, 0.4f, 0}, {0.3f, 1.0f, 0.4f}, shirt);
+        Transform* fore = part("Forearm", arm, PrimitiveType::Cube, {0, -0.9f, 0.1f}, {0.9f, 0.9f, 0.9f}, skin);
+        if (side > 0) part("Gun", fore, PrimitiveType::Cube, {0, -0.5f, 0.4f}, {0.5f, 0.3f, 1.5f}, dark);
+        part("Leg", root->transform(), PrimitiveType::Cube, {side * 0.15f, 0.4f, 0}, {0.2f, 0.8f, 0.25f}, dark);
+    }
+}
+
+void BuildStreet(int npcs) {
+    Runtime::Reset();
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->gameObject()->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 12, -45});
+    cam->transform()->SetEulerAngles({18, 0, 0});
+    cam->farClipPlane = 300;
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->transform()->SetEulerAngles({50, 30, 0});
+    for (int i = 0; i < 1000; ++i) {
+        auto* go = GameObject::Create("Box");
+        float x = float(i % 50) * 4.0f - 100.0f, z = float(i / 50) * 6.0f - 20.0f;
+        go->transform()->SetPosition({x, 0.5f * float(1 + i % 3), z + (i % 2 ? 40.0f : -10.0f)});
+        go->transform()->SetLocalScale({2, float(1 + i % 3), 2});
+        auto* mr = go->AddComponent<MeshRenderer>();
+        mr->color = {0.5f + 0.1f * float(i % 4), 0.5f, 0.45f, 1};
+    }
+    int side = 1;
+    while (side * side < npcs) ++side;
+    for (int i = 0; i < npcs; ++i) BuildNpc(i, {float(i % side) * 3.0f - float(side) * 1.5f, 0, float(i / side) * 3.0f});
+}
+
+std::vector<int64_t> g_npcs{100, 400};
+int64_t g_widgets = 2000;
+
+// Listing the street for the camera: culling, matrices, sorting (no drawing).
+void BM_ListStreet(benchmark::State& state) {
+    Log::SetEcho(false);
+    BuildStreet(int(state.range(0)));
+    Renderer& r = Renderer::Get();
+    for (auto _ : state) {
+        r.PrepareFrame();
+        benchmark::DoNotOptimize(r.stats().meshes);
+    }
+    state.counters["listed"] = double(r.stats().meshes);
+    state.counters["renderers"] = double(1000 + 10 * state.range(0));
+    Runtime::Reset();
+}
+
+// The street drawn with GL into a 1280x720 window (vsync off), swap included: the CPU
+// time is the renderer's thread; with a software driver the real time also holds the
+// rasterising.
+void BM_StreetFrameGl(benchmark::State& state) {
+    Log::SetEcho(false);
+    if (!Window::DisplayAvailable()) {
+        state.SkipWithError("no display (run under xvfb-run -a)");
+        return;
+    }
+    std::string error;
+    auto window = Window::Open("bench_render", Window::kLongSide, Window::kShortSide, false, &error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    window->SetVSync(false);
+    BuildStreet(int(state.range(0)));
+    Renderer& r = Renderer::Get();
+    r.Render();  // uploads the meshes once
+    window->Swap();
+    for (auto _ : state) {
+        r.Render();
+        window->Swap();
+    }
+    state.counters["drawCalls"] = double(r.stats().drawCalls);
+    state.counters["listed"] = double(r.stats().meshes);
+    Runtime::Reset();
+    window.reset();
+}
+
+// ---- the interface frame: real widgets laid out and batched ------------------------------
+
+RectTransform* MakeRect(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
+                        Vector2 size) {
+    auto* go = GameObject::Create(name);
+    auto* rt = go->AddComponent<RectTransform>();
+    if (parent) rt->SetParent(parent, false);
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetAnchoredPosition(pos);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+// Canvases of groups, each group a mix of images, texts and buttons with labels, laid
+// out like a shop grid: `widgets` graphics in all.
+void BuildWidgets(int64_t widgets) {
+    Runtime::Reset();
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    UISystem::Get();
+    constexpr int kPerGroup = 50, kGroupsPerCanvas = 10;
+    int groups = int((widgets + kPerGroup - 1) / kPerGroup);
+    Transform* canvas = nullptr;
+    int made = 0;
+    for (int g = 0; g < groups; ++g) {
+        if (g % kGroupsPerCanvas == 0) {
+            canvas = MakeRect("Canvas", nullptr, {0, 0}, {0, 0}, {}, {});
+            canvas->gameObject()->AddComponent<Canvas>()->sortingOrder = g / kGroupsPerCanvas;
+        }
+        auto* group = MakeRect("Group", canvas, {0, 0}, {1, 1}, {float(g % 3) * 4.0f, 0}, {-20, -20});
+        group->gameObject()->AddComponent<CanvasGroup>()->alpha = g % 5 == 0 ? 0.8f : 1.0f;
+        for (int i = 0; i < kPerGroup && made < widgets; ++i) {
+            Vector2 cell{float(i % 10) / 10.0f, float(i / 10) / 5.0f};
+            Vector2 pos{float(g % 7) * 3.0f, float(g % 4) * 2.0f};
+            if (i % 5 < 2) {  // pictures and frames
+                auto* rt = MakeRect("Icon", group, cell, cell, pos + Vector2{60, 60}, {100, 80});
+                rt->gameObject()->AddComponent<UIImage>()->color = {0.3f, 0.4f + 0.01f * float(i), 0.8f, 1};
+                ++made;
+            } else if (i % 5 < 4) {  // labels
+                auto* rt = MakeRect("Label", group, cell, cell, pos + Vector2{60, 20}, {110, 30});
+                auto* t = rt->gameObject()->AddComponent<Text>();
+                t->text = i % 2 ? "Price 1200" : "Level " + std::to_string(i);
+                t->fontSize = 20;
+                t->alignment = TextAnchor::MiddleCenter;
+                ++made;
+            } else {  // a button with its label
+                auto* rt = MakeRect("Buy", group, cell, cell, pos + Vector2{60, 100}, {100, 40});
+                rt->gameObject()->AddComponent<UIImage>()->color = {0.9f, 0.6f, 0.1f, 1};
+                rt->gameObject()->AddComponent<Button>();
+                auto* label = MakeRect("Text", rt, {0, 0}, {1, 1}, {}, {});
+                auto* t = label->gameObject()->AddComponent<Text>();
+                t->text = "Buy";
+                t->fontSize = 18;
+                t->alignment = TextAnchor::MiddleCenter;
+                made += 2;
+                ++i;
+            }
+        }
+    }
+}
+
+// What the UI costs a frame: the UI system's BeginFrame (layout, pointers) and Render
+// (layout, widget states, one batch of every canvas), then the renderer's listing.
+void BM_UIFrameWidgets(benchmark::State& state) {
+    Log::SetEcho(false);
+    if (!Font::Default()) {
+        state.SkipWithError("no system font installed");
+        return;
+    }
+    BuildWidgets(state.range(0));
+    UISystem& ui = UISystem::Get();
+    Renderer& r = Renderer::Get();
+    ui.BeginFrame();
+    ui.Render();  // warms the glyph atlas and the text layouts
+    for (auto _ : state) {
+        ui.BeginFrame();
+        ui.Render();
+        r.PrepareFrame();
+        benchmark::DoNotOptimize(r.stats().uiQuads);
+    }
+    state.counters["quads"] = double(r.stats().uiQuads);
+    state.counters["commands"] = double(r.stats().uiCommands);
+    Runtime::Reset();
+}
+
+// "--name=1,2,3" → the numbers; the flag is removed from argv.
+bool TakeSizes(int& argc, char** argv, const char* name, std::vector<int64_t>& out) {
+    std::string prefix = std::string("--") + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) != 0) continue;
+        out.clear();
+        for (const char* p = argv[i] + prefix.size(); *p;) {
+            char* end = nullptr;
+            long long v = std::strtoll(p, &end, 10);
+            if (end == p || v <= 0) return false;
+            out.push_back(v);
+            p = *end == ',' ? end + 1 : end;
+            if (*end && *end != ',') return false;
+        }
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        return !out.empty();
+    }
+    return true;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<int64_t> widgets{g_widgets};
+    if (!TakeSizes(argc, argv, "npcs", g_npcs) || !TakeSizes(argc, argv, "widgets", widgets)) {
+        std::fprintf(stderr, "bench_render: sizes are positive numbers: --npcs=100,400 --widgets=2000\n");
+        return 2;
+    }
+    for (int64_t n : g_npcs) {
+        benchmark::RegisterBenchmark("BM_ListStreet", BM_ListStreet)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_StreetFrameGl", BM_StreetFrameGl)->Arg(n)->Unit(benchmark::kMicrosecond);
+    }
+    for (int64_t n : widgets)
+        benchmark::RegisterBenchmark("BM_UIFrameWidgets", BM_UIFrameWidgets)->Arg(n)->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -217,6 +217,7 @@ struct GlBackend::Impl {
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int fboWidth = 0, fboHeight = 0;
     bool drewFrame = false;
+    int drawCalls = 0;  // this frame's
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::vector<float> scratch;      // interleaved vertices while uploading
     std::vector<uint8_t> rowScratch; // flipped picture rows while uploading
@@ -462,6 +463,7 @@ void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items) {
         BindTexture(item.texture);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls;
     }
 }
 
@@ -486,6 +488,7 @@ void GlBackend::Impl::DrawPass(const CameraPass& pass, const FrameLighting& ligh
             glUniform3f(sky.ground, light.ground.r, light.ground.g, light.ground.b);
             glBindVertexArray(emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++drawCalls;
             break;
         }
         case CameraClearFlags::SolidColor:
@@ -549,6 +552,7 @@ void GlBackend::Impl::DrawUi(const UIBatch& batch, int w, int h) {
         BindTexture(cmd.texture);
         glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(size_t(cmd.firstIndex) * sizeof(uint32_t)));
+        ++drawCalls;
     }
     (void)w;
     (void)h;
@@ -593,8 +597,9 @@ void GlBackend::ForgetTexture(const Texture& t) {
     t.glName_ = 0;
 }
 
-void GlBackend::DrawFrame(const FrameInput& in) {
+int GlBackend::DrawFrame(const FrameInput& in) {
     Impl& g = *impl_;
+    g.drawCalls = 0;
     int w = std::max(1, in.width), h = std::max(1, in.height);
     g.EnsureTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
@@ -633,6 +638,7 @@ void GlBackend::DrawFrame(const FrameInput& in) {
         static int reported = 0;  // a broken state repeats every frame; say it a few times
         if (reported++ < 3) Log::Line("Renderer: GL error " + std::to_string(err) + " during the frame");
     }
+    return g.drawCalls;
 }
 
 std::optional<Image> GlBackend::ReadFrame() const {

@@ -31,7 +31,8 @@ public:
     static std::unique_ptr<GlBackend> Create(std::string* error);
     ~GlBackend();
 
-    void DrawFrame(const FrameInput& frame);
+    // Returns the number of draw calls issued.
+    int DrawFrame(const FrameInput& frame);
     // The last drawn frame, rows top to bottom; nothing before the first frame.
     std::optional<Image> ReadFrame() const;
 

@@ -189,7 +189,7 @@ void Renderer::Render() {
     in.passes = &passes_;
     in.lighting = &lighting_;
     in.ui = &uiBatches_;
-    gl_->DrawFrame(in);
+    stats_.drawCalls = gl_->DrawFrame(in);
 }
 
 // ---- read back ----------------------------------------------------------------------------

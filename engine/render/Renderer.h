@@ -100,6 +100,7 @@ public:
         int uiBatches = 0;
         int uiCommands = 0;
         int uiQuads = 0;
+        int drawCalls = 0;  // GL draws issued (0 without GL)
     };
     const Stats& stats() const { return stats_; }
     const FrameLighting& lighting() const { return lighting_; }
