@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlyphAtlas.h"
@@ -27,20 +26,24 @@ const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance (see Instance below).
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMat;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec2 iUvScale;
 uniform mat4 uView;
 uniform mat4 uProj;
-uniform mat3 uNormalMat;
-uniform vec2 uUvScale;
 out vec3 vNormal;
 out vec2 vUv;
 out float vDist;
+flat out vec4 vColor;
 void main() {
-    vec4 eye = uView * (uModel * vec4(aPos, 1.0));
+    vec4 eye = uView * (iModel * vec4(aPos, 1.0));
     gl_Position = uProj * eye;
-    vNormal = uNormalMat * aNormal;
-    vUv = aUv * uUvScale;
+    vNormal = iNormalMat * aNormal;
+    vUv = aUv * iUvScale;
     vDist = length(eye.xyz);
+    vColor = iColor;
 }
 )";
 
@@ -48,7 +51,7 @@ const char* kMeshFs = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 in float vDist;
-uniform vec4 uColor;
+flat in vec4 vColor;  // flat: exactly the instance's colour, not an interpolation of it
 uniform sampler2D uTex;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -59,7 +62,7 @@ uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * texture(uTex, vUv);
+    vec4 base = vColor * texture(uTex, vUv);
     vec3 rgb = base.rgb;
     if (uUnlit == 0) {
         // Lambert: light on the faces turned towards the sun, ambient everywhere.
@@ -181,16 +184,20 @@ void NormalMatrix(const Matrix4x4& m, float out[9], float& det) {
         for (int row = 0; row < 3; ++row) out[col * 3 + row] = cof[row * 3 + col] * s;
 }
 
-struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
-    uint64_t version = 0;
+// What one instance of a batch carries; attribute locations 3 to 11 of the mesh shader.
+struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float uvScale[2];
+    float pad;
 };
+static_assert(sizeof(Instance) == 128, "Instance is read as 32 floats");
+constexpr GLuint kInstanceFirstAttrib = 3, kInstanceAttribs = 9;
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint model, view, proj, normalMat, uvScale, color, tex, sunDir, sunColor, ambient, unlit, fogMode, fogColor,
-        fogParams;
+    GLint view, proj, tex, sunDir, sunColor, ambient, unlit, fogMode, fogColor, fogParams;
 };
 
 struct SkyProgram {
@@ -218,30 +225,30 @@ struct GlBackend::Impl {
     int fboWidth = 0, fboHeight = 0;
     bool drewFrame = false;
     int drawCalls = 0;  // this frame's
-    std::unordered_map<const Mesh*, GpuMesh> meshes;
-    std::vector<float> scratch;      // interleaved vertices while uploading
+    GLuint instanceVbo = 0;
+    std::vector<Instance> instances;  // a pass's, uploaded at once
+    std::vector<float> scratch;       // interleaved vertices while uploading
     std::vector<uint8_t> rowScratch; // flipped picture rows while uploading
 
     ~Impl();
     bool Init(std::string& error);
     void EnsureTarget(int w, int h);
-    const GpuMesh& Upload(const Mesh& m);
+    // Binds the mesh's vertex array, uploading first when needed; false when it has nothing to draw.
+    bool Upload(const Mesh& m);
+    void PointInstances(size_t first);
     void BindTexture(const Texture* t);
     void UploadPicture(const Texture& t);
     void UploadAtlas(const Texture& t);
     void DrawPass(const CameraPass& pass, const FrameLighting& light);
-    void DrawItems(const std::vector<DrawItem>& items);
+    void AddInstances(const DrawList& list);
+    void DrawBatches(const DrawList& list, size_t firstInstance);
     void DrawUi(const UIBatch& batch, int w, int h);
 };
 
 GlBackend::Impl::~Impl() {
-    for (auto& [m, g] : meshes) {
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
-    }
-    GLuint buffers[2] = {uiVbo, uiIbo};
-    glDeleteBuffers(2, buffers);
+    // Mesh buffers go with the context (their epoch tells the next backend they are stale).
+    GLuint buffers[3] = {uiVbo, uiIbo, instanceVbo};
+    glDeleteBuffers(3, buffers);
     GLuint vaos[2] = {emptyVao, uiVao};
     glDeleteVertexArrays(2, vaos);
     glDeleteTextures(1, &white);
@@ -269,12 +276,8 @@ bool GlBackend::Impl::Init(std::string& error) {
     if (!ui.id) return false;
 
     auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    mesh.model = U(mesh.id, "uModel");
     mesh.view = U(mesh.id, "uView");
     mesh.proj = U(mesh.id, "uProj");
-    mesh.normalMat = U(mesh.id, "uNormalMat");
-    mesh.uvScale = U(mesh.id, "uUvScale");
-    mesh.color = U(mesh.id, "uColor");
     mesh.tex = U(mesh.id, "uTex");
     mesh.sunDir = U(mesh.id, "uSunDir");
     mesh.sunColor = U(mesh.id, "uSunColor");
@@ -291,6 +294,7 @@ bool GlBackend::Impl::Init(std::string& error) {
     ui.tex = U(ui.id, "uTex");
 
     glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceVbo);
 
     glGenVertexArrays(1, &uiVao);
     glGenBuffers(1, &uiVbo);
@@ -341,16 +345,16 @@ void GlBackend::Impl::EnsureTarget(int w, int h) {
     drewFrame = false;  // the old frame is gone with the old storage
 }
 
-const GpuMesh& GlBackend::Impl::Upload(const Mesh& m) {
-    GpuMesh& g = meshes[&m];
-    if (g.vao && g.version == m.version()) return g;
-    if (!g.vao) {
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+bool GlBackend::Impl::Upload(const Mesh& m) {
+    if (m.glEpoch_ != epoch || !m.glVao_) {
+        glGenVertexArrays(1, &m.glVao_);
+        glGenBuffers(1, &m.glVbo_);
+        glGenBuffers(1, &m.glIbo_);
+        m.glEpoch_ = epoch;
+        m.uploadedVersion_ = 0;
+        glBindVertexArray(m.glVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, m.glVbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.glIbo_);
         const GLsizei stride = 8 * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -358,10 +362,15 @@ const GpuMesh& GlBackend::Impl::Upload(const Mesh& m) {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        for (GLuint a = kInstanceFirstAttrib; a < kInstanceFirstAttrib + kInstanceAttribs; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        PointInstances(0);
     } else {
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindVertexArray(m.glVao_);
     }
+    if (m.uploadedVersion_ == m.version()) return m.glIndexCount_ > 0;
     const auto& p = m.vertices();
     const auto& n = m.normals();
     const auto& t = m.uv();
@@ -374,12 +383,28 @@ const GpuMesh& GlBackend::Impl::Upload(const Mesh& m) {
         v[3] = nn.x; v[4] = nn.y; v[5] = nn.z;
         v[6] = tt.x; v[7] = tt.y;
     }
+    glBindBuffer(GL_ARRAY_BUFFER, m.glVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch.size() * sizeof(float)), scratch.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.triangles().size() * sizeof(uint32_t)), m.triangles().data(),
                  GL_STATIC_DRAW);
-    g.indexCount = GLsizei(m.triangles().size());
-    g.version = m.version();
-    return g;
+    m.glIndexCount_ = int(m.triangles().size());
+    m.uploadedVersion_ = m.version();
+    return m.glIndexCount_ > 0;
+}
+
+// Points the bound vertex array's instance attributes at instance `first` of the pass's
+// buffer (GL 3.3 has no base instance, so each batch moves the pointers instead).
+void GlBackend::Impl::PointInstances(size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const GLsizei stride = sizeof(Instance);
+    auto at = [first](size_t offset) { return reinterpret_cast<void*>(first * sizeof(Instance) + offset); };
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(kInstanceFirstAttrib + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * 16));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(kInstanceFirstAttrib + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, normal) + c * 12));
+    glVertexAttribPointer(kInstanceFirstAttrib + 7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glVertexAttribPointer(kInstanceFirstAttrib + 8, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, uvScale)));
 }
 
 void GlBackend::Impl::UploadPicture(const Texture& t) {
@@ -447,23 +472,41 @@ void GlBackend::Impl::BindTexture(const Texture* t) {
     }
 }
 
-void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items) {
-    for (const DrawItem& item : items) {
-        const GpuMesh& g = Upload(*item.mesh);
-        if (g.indexCount == 0) continue;
-        float nm[9], det = 1;
-        NormalMatrix(item.model, nm, det);
-        // A mirroring scale turns the winding inside out.
-        glFrontFace(det < 0 ? GL_CCW : GL_CW);
-        glUniformMatrix4fv(mesh.model, 1, GL_FALSE, item.model.data());
-        glUniformMatrix3fv(mesh.normalMat, 1, GL_FALSE, nm);
-        glUniform2f(mesh.uvScale, item.textureScale.x, item.textureScale.y);
-        glUniform4f(mesh.color, item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform1i(mesh.unlit, item.unlit ? 1 : 0);
-        BindTexture(item.texture);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawCalls;
+void GlBackend::Impl::AddInstances(const DrawList& list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const DrawItem& item = list[i];
+        Instance& in = instances.emplace_back();
+        std::memcpy(in.model, item.model.data(), sizeof in.model);
+        float det = 1;
+        NormalMatrix(item.model, in.normal, det);
+        in.color[0] = item.color.r;
+        in.color[1] = item.color.g;
+        in.color[2] = item.color.b;
+        in.color[3] = item.color.a;
+        in.uvScale[0] = item.textureScale.x;
+        in.uvScale[1] = item.textureScale.y;
+        in.pad = 0;
+    }
+}
+
+// One instanced draw per run of items that share a batch key.
+void GlBackend::Impl::DrawBatches(const DrawList& list, size_t firstInstance) {
+    for (size_t i = 0, n = list.size(); i < n;) {
+        const DrawItem& first = list[i];
+        size_t end = i + 1;
+        while (end < n && list[end].batch == first.batch) ++end;
+        if (Upload(*first.mesh)) {
+            // A mirroring scale turns the winding inside out (the key's lowest bit).
+            glFrontFace(first.batch & 1 ? GL_CCW : GL_CW);
+            glUniform1i(mesh.unlit, first.unlit ? 1 : 0);
+            BindTexture(first.texture);
+            glBindVertexArray(first.mesh->glVao_);
+            PointInstances(firstInstance + i);
+            glDrawElementsInstanced(GL_TRIANGLES, first.mesh->glIndexCount_, GL_UNSIGNED_INT, nullptr,
+                                    GLsizei(end - i));
+            ++drawCalls;
+        }
+        i = end;
     }
 }
 
@@ -517,13 +560,20 @@ void GlBackend::Impl::DrawPass(const CameraPass& pass, const FrameLighting& ligh
     glUniform3f(mesh.fogColor, light.fogColor.r, light.fogColor.g, light.fogColor.b);
     glUniform3f(mesh.fogParams, light.fogDensity, light.fogStart, light.fogEnd);
 
+    // Every instance of the pass in one upload: opaque ones first, then see-through ones.
+    instances.clear();
+    AddInstances(pass.opaque);
+    AddInstances(pass.transparent);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+
     glDisable(GL_BLEND);
-    DrawItems(pass.opaque);
+    DrawBatches(pass.opaque, 0);
     if (!pass.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(pass.transparent);
+        DrawBatches(pass.transparent, pass.opaque.size());
         glDepthMask(GL_TRUE);
     }
     glFrontFace(GL_CW);
@@ -583,13 +633,14 @@ GlBackend::~GlBackend() {
 
 const std::string& GlBackend::rendererName() const { return impl_->name; }
 
-void GlBackend::ForgetMesh(const Mesh* mesh) {
-    auto it = impl_->meshes.find(mesh);
-    if (it == impl_->meshes.end()) return;
-    glDeleteVertexArrays(1, &it->second.vao);
-    glDeleteBuffers(1, &it->second.vbo);
-    glDeleteBuffers(1, &it->second.ibo);
-    impl_->meshes.erase(it);
+void GlBackend::ForgetMesh(const Mesh& m) {
+    if (m.glVao_ && m.glEpoch_ == impl_->epoch) {
+        glDeleteVertexArrays(1, &m.glVao_);
+        glDeleteBuffers(1, &m.glVbo_);
+        glDeleteBuffers(1, &m.glIbo_);
+    }
+    m.glVao_ = m.glVbo_ = m.glIbo_ = 0;
+    m.uploadedVersion_ = 0;
 }
 
 void GlBackend::ForgetTexture(const Texture& t) {

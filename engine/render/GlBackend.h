@@ -37,7 +37,7 @@ public:
     std::optional<Image> ReadFrame() const;
 
     // Frees GPU copies of objects that are going away.
-    void ForgetMesh(const Mesh* mesh);
+    void ForgetMesh(const Mesh& mesh);
     void ForgetTexture(const Texture& texture);
 
     const std::string& rendererName() const;

@@ -5,9 +5,15 @@
 
 namespace eng {
 
+namespace {
+uint32_t g_nextMeshId = 0;
+}  // namespace
+
+Mesh::Mesh() : id_(++g_nextMeshId) {}
+
 Mesh::~Mesh() {
-    // Its GPU copy would otherwise outlive it (and a new mesh could reuse the address).
-    if (auto* gl = GlBackend::Active()) gl->ForgetMesh(this);
+    // Its GPU copy would otherwise outlive it.
+    if (auto* gl = GlBackend::Active()) gl->ForgetMesh(*this);
 }
 
 void Mesh::SetVertices(std::vector<Vector3> positions) {

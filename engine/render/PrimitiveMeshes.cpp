@@ -177,7 +177,7 @@ std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
     return Cube();
 }
 
-std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
+const std::shared_ptr<const Mesh>& Mesh::Primitive(PrimitiveType type) {
     static std::array<std::shared_ptr<const Mesh>, 6> cache;
     auto i = static_cast<size_t>(type);
     if (i >= cache.size()) i = static_cast<size_t>(PrimitiveType::Cube);

@@ -13,6 +13,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/render/UIBatch.h"
 
 namespace eng {
@@ -86,6 +87,43 @@ void Renderer::EnsureBackend() {
         });
 }
 
+namespace {
+
+// Mesh, then material, then winding: the state a draw call changes, most costly first.
+uint64_t BatchKey(const Mesh* mesh, const Texture* texture, bool unlit, const Matrix4x4& model) {
+    const float(&m)[4][4] = model.m;
+    float det = m[0][0] * (m[1][1] * m[2][2] - m[2][1] * m[1][2]) - m[1][0] * (m[0][1] * m[2][2] - m[2][1] * m[0][2]) +
+                m[2][0] * (m[0][1] * m[1][2] - m[1][1] * m[0][2]);
+    return uint64_t(mesh->id()) << 32 | uint64_t(texture ? texture->id() & 0x3fffffffu : 0) << 2 |
+           uint64_t(unlit) << 1 | uint64_t(det < 0);
+}
+
+bool SeeThrough(const Color& c) { return c.a < 0.999f; }
+
+// Insertion sort that gives up (false) once it has shifted more than `budget` entries, so
+// an order that is only a little off costs one pass and a shuffled one falls back.
+template <class Entry, class Less>
+bool NearlySortedSort(std::vector<Entry>& v, size_t budget, Less less) {
+    size_t shifted = 0;
+    for (size_t i = 1; i < v.size(); ++i) {
+        if (!less(v[i], v[i - 1])) continue;
+        auto e = v[i];
+        size_t j = i;
+        do {
+            v[j] = v[j - 1];
+            --j;
+            if (++shifted > budget) {
+                v[j] = e;
+                return false;
+            }
+        } while (j > 0 && less(e, v[j - 1]));
+        v[j] = e;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Renderer::ListCamera(Camera* camera, CameraPass& pass) {
     Rect r = camera->pixelRect();
     // Whole pixels, so neighbouring viewports neither overlap nor leave a gap.
@@ -98,13 +136,17 @@ void Renderer::ListCamera(Camera* camera, CameraPass& pass) {
     pass.clearFlags = camera->clearFlags;
     pass.backgroundColor = camera->backgroundColor;
     pass.visible.clear();
-    pass.opaque.clear();
-    pass.transparent.clear();
+    pass.items.clear();
+    pass.opaque.items_ = &pass.items;
+    pass.opaque.order_.clear();
+    pass.transparent.items_ = &pass.items;
+    pass.transparent.order_.clear();
     if (pass.pixelRect.width <= 0 || pass.pixelRect.height <= 0) return;
 
     Vector3 forward = camera->transform()->forward();
     Vector4 planes[6];
     camera->FrustumPlanes(planes);
+    uint64_t listing = 0;
     for (MeshRenderer* mr : RenderRegistry<MeshRenderer>::Items()) {
         if (!camera->Renders(mr->gameObject()->layer)) continue;
         const Mesh* mesh = mr->mesh();
@@ -112,7 +154,7 @@ void Renderer::ListCamera(Camera* camera, CameraPass& pass) {
         Matrix4x4 model = mr->transform()->localToWorldMatrix();
         Bounds world = mesh->bounds().Transformed(model);
         if (!Camera::BoxInPlanes(planes, world)) continue;
-        DrawItem item;
+        DrawItem& item = pass.items.emplace_back();
         item.mesh = mesh;
         item.texture = mr->ResolveTexture();
         item.model = model;
@@ -121,18 +163,54 @@ void Renderer::ListCamera(Camera* camera, CameraPass& pass) {
         item.unlit = mr->unlit;
         item.distance = Vector3::Dot(world.center - pass.position, forward);
         item.order = uint32_t(pass.visible.size());
-        (mr->color.a < 0.999f ? pass.transparent : pass.opaque).push_back(item);
+        item.batch = BatchKey(mesh, item.texture, item.unlit, model);
+        (SeeThrough(mr->color) ? pass.transparent.order_ : pass.opaque.order_).push_back(item.order);
         pass.visible.push_back(mr);
+        listing = (listing ^ reinterpret_cast<uintptr_t>(mr)) * 0x100000001b3ull;
     }
-    // Front to back lets the depth test skip hidden pixels; see-through things need the
-    // reverse so what is behind is already there to blend with.
-    // (Plain sorts with a tie-break: a stable sort would allocate a buffer every frame.)
-    std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+    SortOpaque(pass, listing);
+    // See-through things draw back to front, so what is behind is already there to blend
+    // with; neighbours that share a batch still draw as one call.
+    auto& see = pass.transparent.order_;
+    std::sort(see.begin(), see.end(), [&items = pass.items](uint32_t a, uint32_t b) {
+        return items[a].distance != items[b].distance ? items[a].distance > items[b].distance : a < b;
     });
-    std::sort(pass.transparent.begin(), pass.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
-    });
+}
+
+// Opaque draws go by batch, so each batch is one draw call; inside a batch front to back,
+// which lets the depth test skip hidden pixels. The sort starts from last frame's order:
+// in a steady view that is one cheap pass instead of a full sort.
+void Renderer::SortOpaque(CameraPass& pass, uint64_t listing) {
+    auto& order = pass.opaque.order_;
+    auto less = [](const SortEntry& a, const SortEntry& b) {
+        if (a.batch != b.batch) return a.batch < b.batch;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.item < b.item;
+    };
+    auto& v = sortScratch_;
+    v.clear();
+    bool warm = listing == pass.lastListing && pass.lastOpaque.size() == order.size();
+    if (warm) {
+        // Same renderers as last frame, listed in the same order: last frame's order is a
+        // permutation of this frame's opaque items unless one turned see-through (or back).
+        for (uint32_t i : pass.lastOpaque)
+            if (i >= pass.items.size() || SeeThrough(pass.items[i].color)) {
+                warm = false;
+                break;
+            }
+    }
+    if (warm) {
+        for (uint32_t i : pass.lastOpaque) v.push_back({pass.items[i].batch, pass.items[i].distance, i});
+        warm = NearlySortedSort(v, 4 * v.size() + 64, less);
+    }
+    if (!warm) {
+        v.clear();
+        for (uint32_t i : order) v.push_back({pass.items[i].batch, pass.items[i].distance, i});
+        std::sort(v.begin(), v.end(), less);
+    }
+    for (size_t k = 0; k < v.size(); ++k) order[k] = v[k].item;
+    pass.lastOpaque = order;
+    pass.lastListing = listing;
 }
 
 void Renderer::PrepareFrame() {
@@ -146,8 +224,7 @@ void Renderer::PrepareFrame() {
     for (size_t i = 0; i < cameras_.size(); ++i) {
         ListCamera(cameras_[i], passes_[i]);
         stats_.meshes += int(passes_[i].opaque.size() + passes_[i].transparent.size());
-        for (const auto& list : {&passes_[i].opaque, &passes_[i].transparent})
-            for (const auto& item : *list) stats_.triangles += int(item.mesh->triangleCount());
+        for (const DrawItem& item : passes_[i].items) stats_.triangles += int(item.mesh->triangleCount());
     }
     stats_.cameras = int(cameras_.size());
 

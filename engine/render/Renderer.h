@@ -38,6 +38,24 @@ struct DrawItem {
     bool unlit = false;
     float distance = 0;  // from the camera, for sorting
     uint32_t order = 0;  // listing order, breaks ties so equal distances sort the same every frame
+    // Items with equal keys draw as one instanced call: the mesh, the material (texture,
+    // lighting) and the winding (a mirroring scale turns it inside out). Colour, texture
+    // scale and matrix travel per instance.
+    uint64_t batch = 0;
+};
+
+// Draw items of one pass in drawing order, as indices into the pass's listed items (the
+// items themselves stay where they were listed, so sorting moves 16 bytes, not 130).
+class DrawList {
+public:
+    size_t size() const { return order_.size(); }
+    bool empty() const { return order_.empty(); }
+    const DrawItem& operator[](size_t i) const { return (*items_)[order_[i]]; }
+
+private:
+    friend class Renderer;
+    const std::vector<DrawItem>* items_ = nullptr;
+    std::vector<uint32_t> order_;
 };
 
 // What one camera draws this frame.
@@ -48,9 +66,15 @@ struct CameraPass {
     Vector3 position;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor;
-    std::vector<MeshRenderer*> visible;  // in drawing order
-    std::vector<DrawItem> opaque;        // front to back
-    std::vector<DrawItem> transparent;   // back to front (colour alpha below 1)
+    std::vector<MeshRenderer*> visible;  // in listing order
+    std::vector<DrawItem> items;         // in listing order
+    DrawList opaque;       // grouped by batch, each batch front to back
+    DrawList transparent;  // back to front (colour alpha below 1)
+
+    // Last frame's opaque order, the starting guess for this frame's sort: a steady view
+    // lists the same items, and objects move little from one frame to the next.
+    std::vector<uint32_t> lastOpaque;
+    uint64_t lastListing = 0;  // which renderers were listed, as a hash
 };
 
 // The scene-wide light of a frame.
@@ -118,6 +142,15 @@ private:
     Renderer();
     void EnsureBackend();
     void ListCamera(Camera* camera, CameraPass& pass);
+    void SortOpaque(CameraPass& pass, uint64_t listing);
+
+    // Sort scratch, reused every frame.
+    struct SortEntry {
+        uint64_t batch;
+        float distance;
+        uint32_t item;
+    };
+    std::vector<SortEntry> sortScratch_;
 
     struct Source {
         int token;

@@ -15,7 +15,11 @@ std::unordered_map<std::string, std::shared_ptr<Texture>>& Cache() {
     return cache;
 }
 
+uint32_t g_nextTextureId = 0;
+
 }  // namespace
+
+Texture::Texture() : id_(++g_nextTextureId) {}
 
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, std::string name) {
     if (!image.Valid()) {

@@ -43,18 +43,21 @@ public:
     int height() const;
     const std::string& name() const { return name_; }
     bool isAtlas() const { return atlas_ != nullptr; }
+    // Unique for the process, in the order textures were made (the renderer sorts by it).
+    uint32_t id() const { return id_; }
 
     Filter filter = Filter::Bilinear;
     Wrap wrap = Wrap::Repeat;  // Clamp for atlases
 
 private:
     friend class GlBackend;
-    Texture() = default;
+    Texture();
 
     std::string name_;
     Image image_;                  // picture pixels
     int width_ = 0, height_ = 0;
     GlyphAtlas* atlas_ = nullptr;
+    uint32_t id_;
 
     // GPU side, managed by the backend. The epoch tells a name from a context that has
     // since been closed, which must not be deleted or used.
