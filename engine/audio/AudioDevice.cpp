@@ -14,6 +14,7 @@ struct AudioDevice::Impl {
     Mixer mixer;
     SDL_AudioDeviceID device = 0;
     std::string backend = "null";
+    bool pending = false;
 
     ~Impl() {
         if (device) {
@@ -88,6 +89,20 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(bool headless) {
     if (!headless) impl->OpenSdl();
     return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
 }
+
+std::unique_ptr<AudioDevice> AudioDevice::OpenDeferred() {
+    auto impl = std::make_unique<Impl>();
+    impl->pending = true;
+    return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
+}
+
+void AudioDevice::Connect() {
+    if (!impl_->pending) return;
+    impl_->pending = false;
+    impl_->OpenSdl();
+}
+
+bool AudioDevice::connectPending() const { return impl_->pending; }
 
 Mixer& AudioDevice::mixer() { return impl_->mixer; }
 bool AudioDevice::isNull() const { return impl_->device == 0; }

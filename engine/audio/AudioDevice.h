@@ -16,6 +16,11 @@ public:
     // Headless runs get the null backend. Otherwise the SDL device; if it does not open
     // (no sound card, as under CI) one line is logged and the null backend is used.
     static std::unique_ptr<AudioDevice> Open(bool headless);
+    // A null device now that Connect turns into the SDL one later, keeping its mixer.
+    static std::unique_ptr<AudioDevice> OpenDeferred();
+    // Opens the SDL device of a deferred one (once; later calls do nothing).
+    void Connect();
+    bool connectPending() const;
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;

@@ -20,7 +20,7 @@ AudioSystem::~AudioSystem() = default;
 AudioSystem& AudioSystem::Install(bool headless) {
     if (g_system && g_headless == headless) return *g_system;
     Shutdown();
-    g_system = new AudioSystem(AudioDevice::Open(headless));
+    g_system = new AudioSystem(headless ? AudioDevice::Open(true) : AudioDevice::OpenDeferred());
     g_headless = headless;
     Runtime::Get().Install(SystemSlot::Audio, g_system);
     return *g_system;
@@ -41,6 +41,11 @@ double AudioSystem::dspTime() { return Get().mixer().dspTime(); }
 
 Mixer& AudioSystem::mixer() { return device_->mixer(); }
 AudioDevice& AudioSystem::device() { return *device_; }
+
+void AudioSystem::BeginFrame() {
+    // The first frame has been drawn and shown by the time the second one begins.
+    if (device_->connectPending() && ++framesBegun_ >= 2) device_->Connect();
+}
 
 void AudioSystem::LateUpdate() {
     Mixer& m = mixer();

@@ -13,7 +13,10 @@ class Mixer;
 
 class AudioSystem : public System {
 public:
-    // Opens the device (the null backend when headless) and joins the frame. A second
+    // Joins the frame with the null backend when headless, else with the sound device.
+    // The sound device opens at the start of the second frame, so opening it (tens of
+    // milliseconds, more when the system has to try several drivers) never holds up the
+    // first picture; sounds started before then are kept and play from there. A second
     // call with the other mode reopens the device; playing voices are dropped.
     static AudioSystem& Install(bool headless);
     // The installed system; installs a headless one when none is, so tests and tools
@@ -29,6 +32,7 @@ public:
     Mixer& mixer();
     AudioDevice& device();
 
+    void BeginFrame() override;
     // Its slot follows the other systems' LateUpdate, so the poses sent are the frame's final ones.
     void LateUpdate() override;
     void OnReset() override;
@@ -38,6 +42,7 @@ public:
 private:
     explicit AudioSystem(std::unique_ptr<AudioDevice> device);
     std::unique_ptr<AudioDevice> device_;
+    int framesBegun_ = 0;
 };
 
 // Registers AudioSource and AudioListener with the content loader.

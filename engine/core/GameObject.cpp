@@ -28,6 +28,7 @@ GameObject* GameObject::Create(std::string name) {
 GameObject::~GameObject() = default;
 
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+    detail::StructureChanged();
     Transform* old = transform_;
     t->gameObject_ = this;
     t->localPosition_ = old->localPosition_;
@@ -48,7 +49,15 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     Runtime::Get().ActivateComponent(transform_);
 }
 
+namespace {
+uint64_t g_structureVersion = 1;
+}  // namespace
+
+uint64_t StructureVersion() { return g_structureVersion; }
+void detail::StructureChanged() { ++g_structureVersion; }
+
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {
+    detail::StructureChanged();
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));

@@ -86,6 +86,14 @@ namespace detail {
 void ForEachObject(const std::function<bool(GameObject*)>& fn);
 }  // namespace detail
 
+// Moves whenever any object gains or loses a component or any transform gains, loses or
+// reorders children. Caches of the scene's structure (the UI walk's) compare it to know
+// that nothing they hold can have changed.
+uint64_t StructureVersion();
+namespace detail {
+void StructureChanged();
+}  // namespace detail
+
 template <class T> T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     if constexpr (std::is_base_of_v<Transform, T>) {

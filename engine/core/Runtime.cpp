@@ -300,6 +300,7 @@ void Runtime::DestroyNow(Object* object) {
         auto& comps = go->components_;
         for (auto it = comps.begin(); it != comps.end(); ++it)
             if (it->get() == c) { comps.erase(it); break; }
+        detail::StructureChanged();
     }
 }
 

@@ -11,6 +11,7 @@ uint64_t g_changeStamp = 0;
 }
 
 Transform::~Transform() {
+    detail::StructureChanged();
     // Deleted with its object: the runtime has already unlinked the tree.
     if (parent_) {
         auto& s = parent_->children_;
@@ -33,6 +34,7 @@ uint64_t Transform::version() const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && (newParent == this || newParent->IsChildOf(this))) return;  // no cycles
+    detail::StructureChanged();
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
@@ -95,6 +97,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    detail::StructureChanged();
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));

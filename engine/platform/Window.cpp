@@ -4,7 +4,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <unordered_map>
 #include <utility>
@@ -80,6 +83,32 @@ struct Window::Impl {
     bool relativeMouse = false;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> controllers;
 
+    // ---- pacing
+    // With vsync asked for, frames come at most 60 a second unless the display is seen to
+    // pace them itself: most recent frames took at least about a refresh period before we
+    // waited (a virtual display ignores vsync and would otherwise spin the CPU).
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::nanoseconds kPacedPeriod{16'666'667};
+    bool vsync = true;
+    double refreshSeconds = 1.0 / 60.0;
+    uint32_t pacedByDisplay = 0;  // one bit per recent frame
+    Clock::time_point lastShown{}, lastTarget{};
+
+    void Pace() {
+        Clock::time_point now = Clock::now();
+        if (vsync && lastShown != Clock::time_point{}) {
+            double natural = std::chrono::duration<double>(now - lastShown).count();
+            pacedByDisplay = pacedByDisplay << 1 | uint32_t(natural >= 0.9 * refreshSeconds);
+        }
+        if (vsync && std::popcount(pacedByDisplay) < 24) {
+            Clock::time_point target = lastTarget + kPacedPeriod;
+            if (target > now) std::this_thread::sleep_until(target);
+            else target = now;  // behind: start the cadence again from here
+            lastTarget = target;
+        }
+        lastShown = Clock::now();
+    }
+
     // Window points -> drawable pixels (1 unless the screen is high-density).
     void Scale(float& sx, float& sy) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -148,6 +177,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
     SDL_GL_SetSwapInterval(1);
+    if (SDL_DisplayMode mode; SDL_GetWindowDisplayMode(impl->window, &mode) == 0 && mode.refresh_rate > 0)
+        impl->refreshSeconds = 1.0 / mode.refresh_rate;
     impl->orientation = height > width ? Orientation::Portrait : Orientation::Landscape;
 
     std::unique_ptr<Window> w(new Window(std::move(impl)));
@@ -172,7 +203,10 @@ Window::~Window() {
     if (g_current == this) g_current = nullptr;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(impl_->window);
+    impl_->Pace();
+}
 
 int Window::Width() const {
     int w = 0, h = 0;
@@ -197,7 +231,10 @@ Orientation Window::GetOrientation() const { return impl_->orientation; }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
 
-void Window::SetVSync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+void Window::SetVSync(bool on) {
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+    impl_->vsync = on;
+}
 
 void Window::SetRelativeMouse(bool on) {
     if (on == impl_->relativeMouse) return;

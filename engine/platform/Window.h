@@ -36,7 +36,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Shows the frame drawn into the back buffer.
+    // Shows the frame drawn into the back buffer. With vsync on, frames come at most 60 a
+    // second unless the display is seen to pace them itself (a virtual display does not).
     void Swap();
     // Drawable size in pixels (larger than the window size on high-density screens).
     int Width() const;
@@ -47,7 +48,8 @@ public:
     void SetOrientation(Orientation orientation);
     Orientation GetOrientation() const;
     void SetTitle(const std::string& title);
-    // Waits for the display's refresh on Swap (on by default); off for benchmarks.
+    // Waits for the display's refresh on Swap (on by default); off for benchmarks, which
+    // then also run unpaced.
     void SetVSync(bool on);
     // Relative mouse mode: the pointer is hidden and held in the window, and motion
     // arrives as deltas only (mouse look). Cheap to call every frame.

@@ -70,7 +70,12 @@ void Canvas::Layout(Vector2 screen) {
         if (rt->localScale() != Vector3{s, s, 1.0f}) rt->SetLocalScale({s, s, 1.0f});
         if (!(rt->localRotation() == Quaternion::identity())) rt->SetLocalRotation(Quaternion::identity());
     }
+    // Every change of a rect's inputs lays out what it moves at once; the full pass is
+    // for what came in another way (new objects, re-parenting), which moves the counters.
+    if (laidOutGeneration_ == RectTransform::LayoutGeneration() && laidOutStructure_ == StructureVersion()) return;
     rt->ApplyLayout(true);
+    laidOutGeneration_ = RectTransform::LayoutGeneration();
+    laidOutStructure_ = StructureVersion();
 }
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); }

@@ -48,6 +48,9 @@ private:
     float scaleFactor_ = 1.0f;
     Vector2 size_{};
     uint64_t enableStamp_ = 0;
+    // The layout generation and scene structure as of the last full layout of the tree:
+    // while neither moves, laying it out again would change nothing.
+    uint64_t laidOutGeneration_ = 0, laidOutStructure_ = 0;
 };
 
 }  // namespace eng

@@ -16,14 +16,16 @@ void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
 }
 
 void GroupState::Apply(const GameObject* go) {
-    for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || !g->enabled()) continue;
-        if (g->ignoreParentGroups) *this = GroupState{};
-        alpha *= Mathf::Clamp01(g->alpha);
-        interactable = interactable && g->interactable;
-        blocksRaycasts = blocksRaycasts && g->blocksRaycasts;
-    }
+    for (const auto& c : go->components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) Apply(*g);
+}
+
+void GroupState::Apply(const CanvasGroup& g) {
+    if (!g.enabled()) return;
+    if (g.ignoreParentGroups) *this = GroupState{};
+    alpha *= Mathf::Clamp01(g.alpha);
+    interactable = interactable && g.interactable;
+    blocksRaycasts = blocksRaycasts && g.blocksRaycasts;
 }
 
 GroupState GroupState::Of(const GameObject* go) {

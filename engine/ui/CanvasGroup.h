@@ -26,6 +26,8 @@ struct GroupState {
     bool blocksRaycasts = true;
     // Folds in the enabled groups on `go` (call from the root down).
     void Apply(const GameObject* go);
+    // Folds in one group, when it is enabled.
+    void Apply(const CanvasGroup& group);
     // Everything above and on `go`, walking up the hierarchy.
     static GroupState Of(const GameObject* go);
 };

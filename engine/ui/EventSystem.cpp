@@ -222,9 +222,8 @@ void EventSystem::RaycastAll(Vector2 p, std::vector<UIRaycastHit>& out) {
             if (n.clipped && !n.clip.Contains(p)) return false;  // children are clipped at least as much
             bool localReady = false;
             Vector2 local;
-            for (const auto& c : n.go->components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
-                if (!g || !g->enabled() || !g->raycastTarget) continue;
+            for (Graphic* g : n.parts->graphics) {
+                if (!g->enabled() || !g->raycastTarget) continue;
                 if (!localReady) {
                     Vector3 l = n.toScreen.inverse().MultiplyPoint3x4(Vector3(p));
                     local = {l.x, l.y};

@@ -8,7 +8,15 @@
 
 namespace eng {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    // An object's transform is replaced at most once (plain to rectangle), and the new one
+    // is made before the old one goes, so the pointer tells them apart.
+    if (transform() != seenTransform_) {
+        seenTransform_ = transform();
+        rect_ = dynamic_cast<RectTransform*>(transform());
+    }
+    return rect_;
+}
 
 Color Graphic::DrawColor(float groupAlpha) const {
     Color c = color * tint_;

@@ -54,6 +54,9 @@ protected:
 
 private:
     Color tint_ = Color::white();
+    // rectTransform(), found again only when the object's transform is another one.
+    mutable const Transform* seenTransform_ = nullptr;
+    mutable RectTransform* rect_ = nullptr;
     float canvasAlpha_ = 1.0f;
 };
 

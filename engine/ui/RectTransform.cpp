@@ -4,8 +4,21 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIWalk.h"
 
 namespace eng {
+
+namespace {
+// Moves whenever any rect's layout input changes; a cached rect of an older generation is
+// worked out again when read. Starts at 1 so a new rect (generation 0) is never current.
+uint64_t g_layoutEpoch = 1;
+void LayoutInputChanged() { ++g_layoutEpoch; }
+}  // namespace
+
+RectTransform::RectTransform() { LayoutInputChanged(); }
+uint64_t RectTransform::LayoutGeneration() { return g_layoutEpoch; }
+// A child may still hold this rect as its cached parent.
+RectTransform::~RectTransform() { LayoutInputChanged(); }
 
 // ---- fields ---------------------------------------------------------------------------------
 
@@ -38,7 +51,7 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
     offsetsFromContent_ = false;
     if (anchoredPosition_ == v) return;
     anchoredPosition_ = v;
-    Relayout();
+    ApplyLayout(false);  // moves the rect; no rect changes size or shape
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
@@ -79,16 +92,29 @@ void RectTransform::SetPivotFromContent(Vector2 v) {
 
 // ---- geometry -------------------------------------------------------------------------------
 
+const RectTransform* RectTransform::ParentRect() const {
+    if (cachedEpoch_ != g_layoutEpoch || cachedParent_ != parent()) Recompute();
+    return parentRect_;
+}
+
+void RectTransform::Recompute() const {
+    cachedParent_ = parent();
+    parentRect_ = dynamic_cast<const RectTransform*>(cachedParent_);
+    Rect pr = parentRect_ ? parentRect_->rect() : Rect{};
+    float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
+    float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
+    rect_ = {-pivot_.x * w, -pivot_.y * h, w, h};
+    cachedEpoch_ = g_layoutEpoch;
+}
+
 Rect RectTransform::parentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
-    return {};
+    const RectTransform* p = ParentRect();
+    return p ? p->rect() : Rect{};
 }
 
 Rect RectTransform::rect() const {
-    Rect pr = parentRect();
-    float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
-    float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
-    return {-pivot_.x * w, -pivot_.y * h, w, h};
+    if (cachedEpoch_ != g_layoutEpoch || cachedParent_ != parent()) Recompute();
+    return rect_;
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -100,7 +126,7 @@ Vector2 RectTransform::AnchorReference() const {
 Matrix4x4 RectTransform::screenMatrix() const {
     // Only the RectTransform chain counts: a screen canvas ignores what it hangs under.
     Matrix4x4 m = Matrix4x4::TRS(localPosition(), localRotation(), localScale());
-    for (auto* t = dynamic_cast<const RectTransform*>(parent()); t; t = dynamic_cast<const RectTransform*>(t->parent()))
+    for (const RectTransform* t = ParentRect(); t; t = t->ParentRect())
         m = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale()) * m;
     return m;
 }
@@ -155,16 +181,20 @@ void RectTransform::ApplyLayout(bool recurse) {
     laidOutCorner_ = corner;
     laidOutSize_ = size;
     if (!recurse && !moved) return;
-    for (int i = 0; i < childCount(); ++i)
-        if (auto* c = dynamic_cast<RectTransform*>(GetChild(i))) c->ApplyLayout(recurse);
+    for (const auto& c : detail::PartsOf(this).children)
+        if (c.rect) c.rect->ApplyLayout(recurse);
 }
 
-void RectTransform::Relayout() { ApplyLayout(false); }
+void RectTransform::Relayout() {
+    LayoutInputChanged();
+    ApplyLayout(false);
+}
 
 void RectTransform::OnLocalChanged() {
     if (applying_) return;
     if (parent() != laidOutParent_) {
-        ApplyLayout(false);  // re-parented: the anchored layout wins
+        LayoutInputChanged();  // a new parent rect
+        ApplyLayout(false);    // re-parented: the anchored layout wins
         return;
     }
     Vector3 lp = localPosition();

@@ -15,6 +15,13 @@
 //
 // Coordinates: under a screen canvas, world space is screen pixels with the origin at
 // the bottom-left (see Canvas.h).
+//
+// rect() is kept until a layout input changes anywhere in the UI (an anchor, pivot or
+// size, a re-parenting, a rect made or destroyed): a steady interface reads every rect
+// without working it out again. Moving a rect (anchoredPosition) keeps every rect.
+#include <cstdint>
+#include <memory>
+
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
@@ -22,10 +29,18 @@ namespace eng {
 
 template <class C> class TypeBuilder;
 class Canvas;
+class RectTransform;
+namespace detail {
+struct UIParts;
+const UIParts& PartsOf(const RectTransform* rt);
+}  // namespace detail
 
 class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal, Vertical };
+
+    RectTransform();
+    ~RectTransform() override;
 
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
@@ -67,6 +82,8 @@ public:
     // Writes the local position the layout asks for, and lays out the children again
     // when the rect changed. The UI system runs it over every canvas each frame.
     void ApplyLayout(bool recurse);
+    // Moves whenever any rect's layout input changes (see rect()).
+    static uint64_t LayoutGeneration();
 
     static void Reflect(TypeBuilder<RectTransform>& t);
 
@@ -74,6 +91,10 @@ protected:
     void OnLocalChanged() override;
 
 private:
+    friend const detail::UIParts& detail::PartsOf(const RectTransform* rt);
+    // The parent as a rectangle, or null; found again only after a layout input changed.
+    const RectTransform* ParentRect() const;
+    void Recompute() const;
     Vector2 AnchorReference() const;
     void Relayout();  // after a change of this rect's own fields
 
@@ -94,6 +115,14 @@ private:
     Vector2 laidOutLocal_{};
     Vector2 laidOutCorner_{};
     Vector2 laidOutSize_{-1, -1};
+
+    // rect() and the parent's rectangle as of layout generation `cachedEpoch_`.
+    mutable uint64_t cachedEpoch_ = 0;
+    mutable Rect rect_{};
+    mutable const Transform* cachedParent_ = nullptr;
+    mutable const RectTransform* parentRect_ = nullptr;
+    // What the UI walk knows about this node (see UIWalk.h).
+    mutable std::unique_ptr<detail::UIParts> parts_;
 };
 
 }  // namespace eng

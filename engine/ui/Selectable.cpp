@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIWalk.h"
 
 namespace eng {
 
@@ -12,6 +13,7 @@ ENG_UI_ENUM_FIELD_CODEC(Transition)
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled() || IsDestroying()) return false;
+    if (walkNode_) return walkNode_->group.interactable;
     return GroupState::Of(gameObject()).interactable;
 }
 
@@ -24,6 +26,7 @@ Selectable::State Selectable::currentState() const {
 
 Graphic* Selectable::target() const {
     if (Graphic* g = targetGraphic.get()) return g;
+    if (walkNode_) return walkNode_->parts->graphics.empty() ? nullptr : walkNode_->parts->graphics.front();
     return GetComponent<Graphic>();
 }
 

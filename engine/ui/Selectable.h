@@ -14,6 +14,10 @@
 namespace eng {
 
 class Graphic;
+class UISystem;
+namespace detail {
+struct UINode;
+}  // namespace detail
 
 enum class Transition { None, ColorTint };
 ENG_UI_ENUM_FIELD(Transition, "None", "ColorTint");
@@ -53,6 +57,10 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class UISystem;
+    // The UI walk's view of this node (its groups, its graphics), lent for the length of
+    // an UpdateVisual call it makes, so the call need not look them up again.
+    const detail::UINode* walkNode_ = nullptr;
     int inside_ = 0;  // pointers over it
     int down_ = 0;    // pointers pressing it
 };

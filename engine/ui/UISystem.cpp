@@ -76,8 +76,12 @@ void UISystem::BuildBatch() {
         ctx.canvasScale = canvas->scaleFactor();
         detail::WalkCanvas(canvas, [&](const detail::UINode& n) {
             if (n.group.alpha <= 0.0f) return false;  // nothing below can show
-            for (const auto& c : n.go->components())
-                if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled()) s->UpdateVisual();
+            for (Selectable* s : n.parts->selectables) {
+                if (!s->enabled()) continue;
+                s->walkNode_ = &n;
+                s->UpdateVisual();
+                s->walkNode_ = nullptr;
+            }
             ctx.toScreen = n.toScreen;
             ctx.alpha = n.group.alpha;
             ctx.clip = n.clipped ? n.clip : Rect{};
@@ -85,9 +89,8 @@ void UISystem::BuildBatch() {
             Rect bounds = detail::Bounds(n.toScreen, n.rt->rect());
             Rect visible = detail::Intersect(bounds, n.clipped ? detail::Intersect(n.clip, screenRect) : screenRect);
             bool culled = visible.width <= 0 || visible.height <= 0;
-            for (const auto& c : n.go->components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && (!culled || g->DrawsOutsideRect()))
-                    g->Populate(ctx);
+            for (Graphic* g : n.parts->graphics)
+                if (g->enabled() && (!culled || g->DrawsOutsideRect())) g->Populate(ctx);
             return true;
         });
     }
