@@ -197,16 +197,19 @@ constexpr GLuint kInstanceFirstAttrib = 3, kInstanceAttribs = 9;
 
 struct MeshProgram {
     GLuint id = 0;
+    bool failed = false;
     GLint view, proj, tex, sunDir, sunColor, ambient, unlit, fogMode, fogColor, fogParams;
 };
 
 struct SkyProgram {
     GLuint id = 0;
+    bool failed = false;
     GLint invViewProj, sky, horizon, ground;
 };
 
 struct UiProgram {
     GLuint id = 0;
+    bool failed = false;
     GLint screen, tex;
 };
 
@@ -232,6 +235,12 @@ struct GlBackend::Impl {
 
     ~Impl();
     bool Init(std::string& error);
+    // Programs are linked on first use, so a first frame that shows no mesh or sky (a
+    // black gate scene, a loading picture) does not wait for the driver to compile them.
+    // False, with one log line, when the program does not link.
+    bool EnsureMeshProgram();
+    bool EnsureSkyProgram();
+    bool EnsureUiProgram();
     void EnsureTarget(int w, int h);
     // Binds the mesh's vertex array, uploading first when needed; false when it has nothing to draw.
     bool Upload(const Mesh& m);
@@ -268,31 +277,6 @@ bool GlBackend::Impl::Init(std::string& error) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     name = std::string(renderer ? renderer : "unknown GL") + ", " + (version ? version : "");
 
-    mesh.id = Link(kMeshVs, kMeshFs, error);
-    if (!mesh.id) return false;
-    sky.id = Link(kSkyVs, kSkyFs, error);
-    if (!sky.id) return false;
-    ui.id = Link(kUiVs, kUiFs, error);
-    if (!ui.id) return false;
-
-    auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    mesh.view = U(mesh.id, "uView");
-    mesh.proj = U(mesh.id, "uProj");
-    mesh.tex = U(mesh.id, "uTex");
-    mesh.sunDir = U(mesh.id, "uSunDir");
-    mesh.sunColor = U(mesh.id, "uSunColor");
-    mesh.ambient = U(mesh.id, "uAmbient");
-    mesh.unlit = U(mesh.id, "uUnlit");
-    mesh.fogMode = U(mesh.id, "uFogMode");
-    mesh.fogColor = U(mesh.id, "uFogColor");
-    mesh.fogParams = U(mesh.id, "uFogParams");
-    sky.invViewProj = U(sky.id, "uInvViewProj");
-    sky.sky = U(sky.id, "uSky");
-    sky.horizon = U(sky.id, "uHorizon");
-    sky.ground = U(sky.id, "uGround");
-    ui.screen = U(ui.id, "uScreen");
-    ui.tex = U(ui.id, "uTex");
-
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
 
@@ -326,6 +310,62 @@ bool GlBackend::Impl::Init(std::string& error) {
         error = "GL error " + std::to_string(err) + " while setting up";
         return false;
     }
+    return true;
+}
+
+namespace {
+GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+}  // namespace
+
+bool GlBackend::Impl::EnsureMeshProgram() {
+    if (mesh.id || mesh.failed) return mesh.id != 0;
+    std::string error;
+    mesh.id = Link(kMeshVs, kMeshFs, error);
+    if (!mesh.id) {
+        mesh.failed = true;
+        Log::Line("Renderer: meshes are not drawn: " + error);
+        return false;
+    }
+    mesh.view = U(mesh.id, "uView");
+    mesh.proj = U(mesh.id, "uProj");
+    mesh.tex = U(mesh.id, "uTex");
+    mesh.sunDir = U(mesh.id, "uSunDir");
+    mesh.sunColor = U(mesh.id, "uSunColor");
+    mesh.ambient = U(mesh.id, "uAmbient");
+    mesh.unlit = U(mesh.id, "uUnlit");
+    mesh.fogMode = U(mesh.id, "uFogMode");
+    mesh.fogColor = U(mesh.id, "uFogColor");
+    mesh.fogParams = U(mesh.id, "uFogParams");
+    return true;
+}
+
+bool GlBackend::Impl::EnsureSkyProgram() {
+    if (sky.id || sky.failed) return sky.id != 0;
+    std::string error;
+    sky.id = Link(kSkyVs, kSkyFs, error);
+    if (!sky.id) {
+        sky.failed = true;
+        Log::Line("Renderer: the sky is not drawn: " + error);
+        return false;
+    }
+    sky.invViewProj = U(sky.id, "uInvViewProj");
+    sky.sky = U(sky.id, "uSky");
+    sky.horizon = U(sky.id, "uHorizon");
+    sky.ground = U(sky.id, "uGround");
+    return true;
+}
+
+bool GlBackend::Impl::EnsureUiProgram() {
+    if (ui.id || ui.failed) return ui.id != 0;
+    std::string error;
+    ui.id = Link(kUiVs, kUiFs, error);
+    if (!ui.id) {
+        ui.failed = true;
+        Log::Line("Renderer: the interface is not drawn: " + error);
+        return false;
+    }
+    ui.screen = U(ui.id, "uScreen");
+    ui.tex = U(ui.id, "uTex");
     return true;
 }
 
@@ -520,6 +560,7 @@ void GlBackend::Impl::DrawPass(const CameraPass& pass, const FrameLighting& ligh
     switch (pass.clearFlags) {
         case CameraClearFlags::Skybox: {
             glClear(GL_DEPTH_BUFFER_BIT);
+            if (!EnsureSkyProgram()) break;
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
@@ -541,7 +582,7 @@ void GlBackend::Impl::DrawPass(const CameraPass& pass, const FrameLighting& ligh
         case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
     }
-    if (pass.opaque.empty() && pass.transparent.empty()) return;
+    if ((pass.opaque.empty() && pass.transparent.empty()) || !EnsureMeshProgram()) return;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -662,7 +703,8 @@ int GlBackend::DrawFrame(const FrameInput& in) {
 
     for (const CameraPass& pass : *in.passes) g.DrawPass(pass, *in.lighting);
 
-    if (in.ui && !in.ui->empty()) {
+    bool anyUi = in.ui && std::any_of(in.ui->begin(), in.ui->end(), [](const UIBatch* b) { return !b->commands.empty(); });
+    if (anyUi && g.EnsureUiProgram()) {
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
