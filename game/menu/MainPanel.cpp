@@ -182,7 +182,16 @@ std::string MainPanel::ClockText(std::chrono::seconds span) {
 void MainPanel::GetBrawn() {
     auto& store = BrawnManager::Instance();
     DateTime now = DateTime::Now();
-    auto stamp = Culture::ReadStoredGeneral(store.GetBrawnsTime(), now);
+    // Reading the stamp goes through the culture's date parser: do it when the stored text
+    // changes, not every frame. A reading can also change with the clock (a stamp in the
+    // future, the clock set back), so those read again.
+    const std::string& text = store.GetBrawnsTime();
+    if (text != stampText_ || !stamp_ || *stamp_ > now || now < stampReadAt_) {
+        stampText_ = text;
+        stamp_ = Culture::ReadStoredGeneral(text, now);
+        stampReadAt_ = now;
+    }
+    std::optional<DateTime> stamp = stamp_;
     if (!stamp) {
         // A damaged stamp would stop the clock for good: start the period again from now.
         Log::Line("MainPanel: the brawn refill stamp '" + store.GetBrawnsTime() +

@@ -3,8 +3,10 @@
 // defaults of the economy, and the buttons that open every meta-game panel. Other panels
 // refresh the counters through GetPanel<MainPanel>()->ChangeCoins() / ChangeBrawn().
 #include <chrono>
+#include <optional>
 #include <string>
 
+#include "engine/platform/LocalClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -44,4 +46,10 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    // The refill stamp as last read, and the text it was read from.
+    std::string stampText_;
+    std::optional<eng::DateTime> stamp_;
+    eng::DateTime stampReadAt_;
 };

@@ -44,7 +44,7 @@ void BrawnManager::AddBrawnByTime(int brawnNum) {
     SetBrawns(count + brawnNum > BrawnsMax ? BrawnsMax : count + brawnNum);
 }
 
-std::string BrawnManager::GetBrawnsTime() {
+const std::string& BrawnManager::GetBrawnsTime() {
     if (getBrawnsTime.empty()) getBrawnsTime = Prefs::GetString(BrawnsTimePPName, "");
     return getBrawnsTime;
 }

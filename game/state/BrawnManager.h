@@ -19,7 +19,7 @@ public:
     void AddBrawns(int brawnNum);       // rewards: no cap
     void AddBrawnByTime(int brawnNum);  // timed refill: up to BrawnsMax, never lowers a count above it
 
-    std::string GetBrawnsTime();
+    const std::string& GetBrawnsTime();
     void SetGetBrawnsTime(const std::string& value);
 
     int Levels();
