@@ -8,7 +8,9 @@
 //                                                              Interface sends pointer events,
 //                                                              Scenario runs script steps,
 //                                                              Host delivers answers,
-//                                                              Physics takes moved bodies
+//                                                              Physics takes moved bodies,
+//                                                              Audio opens the sound device
+//                                                              (second frame)
 //   2  pending Start calls       Start
 //   3  fixed steps, while the    FixedUpdate                   FixedStep: Game, then Physics
 //      accumulator of scaled                                   steps the world and sends
@@ -65,7 +67,7 @@ enum class SystemSlot : uint8_t {
     Tweens,      // Update
     Navigation,  // Update: agents (after tweens, before animation, which reads velocities)
     Animation,   // Update
-    Audio,       // LateUpdate
+    Audio,       // BeginFrame: the sound device opens (second frame); LateUpdate
     Renderer,    // Render: after the interface batch is built
 };
 

@@ -22,7 +22,7 @@ void Camera::OnDisable() { Cameras::Remove(this); }
 Camera::~Camera() { Cameras::Remove(this); }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = Cameras::Items();
+    std::vector<Camera*> out(Cameras::Items().begin(), Cameras::Items().end());
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->order_ < b->order_;

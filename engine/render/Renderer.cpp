@@ -215,7 +215,7 @@ void Renderer::SortOpaque(CameraPass& pass, uint64_t listing) {
 
 void Renderer::PrepareFrame() {
     stats_ = {};
-    cameras_ = RenderRegistry<Camera>::Items();
+    cameras_.assign(RenderRegistry<Camera>::Items().begin(), RenderRegistry<Camera>::Items().end());
     std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->creationOrder() < b->creationOrder();
