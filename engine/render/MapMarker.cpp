@@ -12,7 +12,7 @@ void MapMarker::Reflect(TypeBuilder<MapMarker>& t) {
     t.Field("order", &MapMarker::order);
 }
 
-const std::vector<MapMarker*>& MapMarker::All() { return RenderRegistry<MapMarker>::Items(); }
+const ComponentList<MapMarker>& MapMarker::All() { return RenderRegistry<MapMarker>::Items(); }
 
 void MapMarker::OnEnable() { RenderRegistry<MapMarker>::Add(this); }
 void MapMarker::OnDisable() { RenderRegistry<MapMarker>::Remove(this); }

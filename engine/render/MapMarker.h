@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 
@@ -25,8 +26,8 @@ public:
 
     void Remove() { SetEnabled(false); }
 
-    // The markers on the maps now, in the order they joined.
-    static const std::vector<MapMarker*>& All();
+    // The markers on the maps now (a ComponentList: not in the order they joined).
+    static const ComponentList<MapMarker>& All();
 
     ~MapMarker() override;
     static void Reflect(TypeBuilder<MapMarker>& t);
