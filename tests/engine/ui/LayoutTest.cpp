@@ -1,4 +1,6 @@
 // Rect layout: anchors, pivots and offsets inside a parent, and canvas scaling.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
@@ -82,6 +84,43 @@ TEST_F(LayoutTest, OffsetsAreEdgesAndFollowTheParent) {
     rt->SetLocalPosition(lp + Vector3{5, 6, 0});
     EXPECT_EQ(rt->anchoredPosition(), (Vector2{-5, -4})) << "offsets gave (-10, -10), plus the move";
     ExpectRect(rt->screenRect(), {115, 76, 460, 240}, "after moving the local position");
+}
+
+TEST_F(LayoutTest, KeptRectsFollowEveryLayoutChange) {
+    // Rects are kept between reads; each change below must reach a grandchild that was
+    // read just before it, exactly as a tree built afresh in the new state would place it.
+    struct Case {
+        const char* name;
+        std::function<void(RectTransform* parent, RectTransform* child, RectTransform* other)> change;
+        Rect want;  // the grandchild's screen rect after the change
+    };
+    const Case cases[] = {
+        {"grandparent resized", [](auto* p, auto*, auto*) { p->SetSizeDelta({200, 100}); }, {120, 60, 180, 80}},
+        {"grandparent moved", [](auto* p, auto*, auto*) { p->SetAnchoredPosition({0, 0}); }, {20, 10, 380, 280}},
+        {"child's anchors", [](auto*, auto* c, auto*) { c->SetAnchors({0.5f, 0}, {1, 1}); }, {320, 60, 180, 280}},
+        {"child's pivot and size", [](auto*, auto* c, auto*) { c->SetAnchors({0, 0}, {0, 0}); c->SetPivot({0, 0}); c->SetSizeDelta({40, 30}); }, {120, 60, 20, 10}},
+        {"child reparented", [](auto*, auto* c, auto* o) { c->transform()->SetParent(o, false); }, {20, 10, 80, 80}},
+        {"screen resized", [](auto*, auto*, auto*) { Screen::SetHeadlessSize(640, 360); Frames(1); }, {120, 60, 380, 280}},
+    };
+    for (const auto& c : cases) {
+        Runtime::Reset();
+        RectTransform* parent = Parent();
+        RectTransform* other = Child(dynamic_cast<RectTransform*>(parent->transform()->parent()), "Other");
+        other->SetAnchors({0, 0}, {0, 0});
+        other->SetPivot({0, 0});
+        other->SetSizeDelta({100, 100});
+        RectTransform* child = Child(parent);
+        child->SetAnchors({0, 0}, {1, 1});
+        child->SetSizeDelta({0, 0});
+        RectTransform* grandchild = Child(child, "Grandchild");
+        grandchild->SetAnchors({0, 0}, {1, 1});
+        grandchild->SetOffsetMin({20, 10});
+        grandchild->SetOffsetMax({0, -10});
+        ExpectRect(grandchild->screenRect(), {120, 60, 380, 280}, std::string(c.name) + ": before");
+        c.change(parent, child, other);
+        ExpectRect(grandchild->screenRect(), c.want, c.name);
+    }
+    Screen::SetHeadlessSize(1280, 720);
 }
 
 TEST_F(LayoutTest, ContentOffsetsSurviveFieldOrder) {
