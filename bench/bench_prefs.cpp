@@ -96,7 +96,11 @@ void BareSqliteTransaction(benchmark::State& state) {
 
 }  // namespace
 
-// Medians over repetitions: a stray checkpoint or page-cache miss moves the mean, not these.
-BENCHMARK(SaveOneChangedKey)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareSqliteTransaction)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+// Compare medians over repetitions (--benchmark_repetitions=15
+// --benchmark_report_aggregates_only=true): a stray checkpoint or page-cache miss moves
+// the mean, not the median.
+BENCHMARK(SaveOneChangedKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareSqliteTransaction)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
 

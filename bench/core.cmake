@@ -1,4 +1,3 @@
-# Core costs: frame loop, routines, and a preference Save beside bare SQLite.
-precinct_bench(bench_core
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_core.cpp ${CMAKE_CURRENT_LIST_DIR}/bench_prefs.cpp
-  DEPS eng_core eng_prefs PkgConfig::SQLITE3)
+# Core costs: frame loop, routines, world poses of a deep hierarchy, and spawning a
+# small character from a prefab, by clone and by code.
+precinct_bench(bench_core SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_core.cpp DEPS eng_core eng_content)
