@@ -36,7 +36,10 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     t->localScale_ = old->localScale_;
     t->parent_ = old->parent_;
     t->children_ = std::move(old->children_);
-    for (Transform* c : t->children_) c->parent_ = t.get();
+    for (Transform* c : t->children_) {
+        c->parent_ = t.get();
+        c->Invalidate();  // the new transform starts stale, so everything below it must be too
+    }
     if (t->parent_)
         for (auto& slot : t->parent_->children_)
             if (slot == old) slot = t.get();

@@ -17,18 +17,40 @@ Transform::~Transform() {
         auto& s = parent_->children_;
         s.erase(std::remove(s.begin(), s.end(), this), s.end());
     }
-    for (Transform* c : children_) c->parent_ = nullptr;
+    for (Transform* c : children_) {
+        c->parent_ = nullptr;
+        c->Invalidate();
+    }
 }
 
 void Transform::Changed() {
     localVersion_ = ++g_changeStamp;
+    Invalidate();
     OnLocalChanged();
 }
 
-uint64_t Transform::version() const {
-    uint64_t v = localVersion_;
-    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->localVersion_);
-    return v;
+void Transform::Invalidate() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (Transform* c : children_) c->Invalidate();
+}
+
+const Transform::WorldPose& Transform::RebuildWorld() const {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        const WorldPose& p = parent_->World();
+        world_.matrix = p.matrix * local;
+        world_.rotation = p.rotation * localRotation_;
+        world_.scale = Vector3::Scale(localScale_, p.scale);
+        world_.version = std::max(localVersion_, p.version);
+    } else {
+        world_.matrix = local;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+        world_.version = localVersion_;
+    }
+    worldStale_ = false;
+    return world_;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -125,15 +147,8 @@ void Transform::DetachChildren() {
     for (Transform* c : kids) c->SetParent(nullptr, true);
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    for (const Transform* p = parent_; p; p = p->parent_)
-        m = Matrix4x4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
-    return m;
-}
-
 Vector3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+    return parent_ ? parent_->World().matrix.MultiplyPoint3x4(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vector3 p) {
@@ -141,21 +156,9 @@ void Transform::SetPosition(Vector3 p) {
     Changed();
 }
 
-Quaternion Transform::rotation() const {
-    Quaternion q = localRotation_;
-    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-    return q;
-}
-
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).normalized() : q.normalized();
     Changed();
-}
-
-Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale_;
-    for (const Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
-    return s;
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {

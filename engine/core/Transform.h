@@ -1,6 +1,11 @@
 #pragma once
 // Transform: position, rotation and scale of an object relative to its parent, and the
 // ordered list of its children.
+//
+// The world pose (matrix, rotation, lossy scale and version) is kept on the transform
+// and rebuilt once when read after a change. A change of the local pose marks the
+// transform and its descendants stale; marking stops at a transform that is already
+// stale, since everything below a stale transform is stale too.
 #include <string_view>
 #include <vector>
 
@@ -45,19 +50,19 @@ public:
     // ---- world pose
     Vector3 position() const;
     void SetPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return World().rotation; }
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     void SetPositionAndRotation(Vector3 p, Quaternion q) { SetPosition(p); SetRotation(q); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return World().scale; }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
     void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
 
-    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 localToWorldMatrix() const { return World().matrix; }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -72,7 +77,7 @@ public:
 
     // Bumped whenever this transform or one of its ancestors changes; systems that
     // mirror poses (physics bodies, renderers) compare it with what they last saw.
-    uint64_t version() const;
+    uint64_t version() const { return World().version; }
 
 protected:
     // Called after any change of the local pose (RectTransform recomputes layout).
@@ -82,6 +87,17 @@ private:
     friend class GameObject;
     friend class Runtime;
     void Changed();
+    // Marks this transform and everything below it stale.
+    void Invalidate();
+
+    struct WorldPose {
+        Matrix4x4 matrix;
+        Quaternion rotation;
+        Vector3 scale{1, 1, 1};
+        uint64_t version = 0;  // the highest change stamp on the chain from the root
+    };
+    const WorldPose& World() const { return worldStale_ ? RebuildWorld() : world_; }
+    const WorldPose& RebuildWorld() const;
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};
@@ -89,6 +105,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t localVersion_ = 0;  // a stamp from one global counter, so the chain's maximum only grows
+    mutable WorldPose world_;
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace eng

@@ -71,6 +71,85 @@ TEST_F(CoreTest, TransformVersionGrowsWithAncestorChanges) {
     EXPECT_GT(c->version(), v);
 }
 
+// The world pose is cached; these checks compare it with one computed afresh from the
+// local poses up the chain, after the orders of changes and reads that can leave a
+// cache stale.
+namespace {
+Matrix4x4 WalkedMatrix(const Transform* t) {
+    Matrix4x4 m = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    for (const Transform* p = t->parent(); p; p = p->parent())
+        m = Matrix4x4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+    return m;
+}
+void ExpectFresh(const Transform* t, const char* when) {
+    SCOPED_TRACE(std::string(when) + ": " + t->gameObject()->name);
+    Matrix4x4 want = WalkedMatrix(t), got = t->localToWorldMatrix();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(got.m[c][r], want.m[c][r], 1e-4f) << "m[" << c << "][" << r << "]";
+    ExpectNear(t->position(), want.MultiplyPoint3x4({}));
+}
+
+class SwappedTransform : public Transform {};
+}  // namespace
+
+TEST_F(CoreTest, CachedWorldPosesFollowEveryChange) {
+    // root - a - a1 - a2, and root - b (a2 is the deepest)
+    auto make = [](const char* name, Transform* parent, Vector3 p) {
+        auto* t = GameObject::Create(name)->transform();
+        t->SetParent(parent, false);
+        t->SetLocalPosition(p);
+        t->SetLocalEulerAngles({0, 30, 0});
+        return t;
+    };
+    Transform* root = make("root", nullptr, {1, 0, 0});
+    Transform* a = make("a", root, {0, 1, 0});
+    Transform* a1 = make("a1", a, {0, 0, 1});
+    Transform* a2 = make("a2", a1, {2, 0, 0});
+    Transform* b = make("b", root, {0, 0, 3});
+    std::vector<Transform*> all{root, a, a1, a2, b};
+    for (Transform* t : all) ExpectFresh(t, "built");
+
+    // A parent moved after a child was read; the grandchild read first pulls its chain fresh.
+    root->SetLocalPosition({5, 0, 0});
+    ExpectFresh(a2, "root moved");
+    // The chain is fresh now and b still stale: moving root again must reach all of them.
+    root->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    for (Transform* t : all) ExpectFresh(t, "root turned");
+    // A change in the middle leaves the parent alone and reaches below.
+    uint64_t rootVersion = root->version(), a2Version = a2->version();
+    a->SetLocalPosition({0, 2, 0});
+    EXPECT_EQ(root->version(), rootVersion);
+    EXPECT_GT(a2->version(), a2Version);
+    for (Transform* t : all) ExpectFresh(t, "a moved");
+
+    // Scale: non-uniform on the way down reaches points, lossy scale and directions.
+    a->SetLocalScale({2, 1, 0.5f});
+    ExpectFresh(a2, "a scaled");
+    ExpectNear(a2->lossyScale(), {2, 1, 0.5f});
+    ExpectNear(a1->TransformPoint({1, 1, 1}), WalkedMatrix(a1).MultiplyPoint3x4({1, 1, 1}));
+
+    // Reparenting: read under a, moved under b keeping its local values, then the old
+    // parent moves (nothing happens) and the new one moves (it follows).
+    a1->SetParent(b, false);
+    for (Transform* t : all) ExpectFresh(t, "a1 under b");
+    a2Version = a2->version();
+    a->SetLocalPosition({9, 9, 9});
+    EXPECT_EQ(a2->version(), a2Version) << "the old parent no longer moves it";
+    b->SetLocalPosition({0, -1, 0});
+    for (Transform* t : all) ExpectFresh(t, "b moved");
+    // Keeping the world pose across a reparent.
+    Vector3 before = a2->position();
+    a2->SetParent(a, true);
+    ExpectNear(a2->position(), before);
+    ExpectFresh(a2, "a2 under a");
+
+    // A transform swapped for a specialised one keeps its children's poses live.
+    ExpectFresh(a2, "read before the swap");
+    auto* swapped = a->gameObject()->AddComponent<SwappedTransform>();
+    swapped->SetLocalPosition({-3, 0, 0});
+    ExpectFresh(a2, "swapped parent moved");
+}
+
 TEST_F(CoreTest, RandomRangesAndSeeding) {
     Random::InitState(42);
     int a = Random::Range(0, 1000);

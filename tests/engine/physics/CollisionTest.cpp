@@ -180,6 +180,33 @@ TEST_F(PhysicsTest, InterpolatedBodiesMoveSmoothlyBetweenSteps) {
     }
 }
 
+TEST_F(PhysicsTest, PartsReadBetweenStepsFollowTheBodysWrittenPose) {
+    // Poses written back by the steps and by interpolation reach parts that were read
+    // (and so cached) before, however deep.
+    for (auto mode : {RigidbodyInterpolation::None, RigidbodyInterpolation::Interpolate}) {
+        Runtime::Reset();
+        GameObject* crate = GameObject::Create("Crate");
+        crate->transform()->SetPosition({0, 10, 0});
+        crate->AddComponent<BoxCollider>();
+        Rigidbody* body = Body(crate);
+        body->SetInterpolation(mode);
+        Transform* arm = GameObject::Create("Arm")->transform();
+        arm->SetParent(crate->transform(), false);
+        arm->SetLocalPosition({1, 0, 0});
+        Transform* hand = GameObject::Create("Hand")->transform();
+        hand->SetParent(arm, false);
+        hand->SetLocalPosition({0, 0, 2});
+        for (int i = 0; i < 12; ++i) {
+            Runtime::Get().Step(kStep / 2);
+            Vector3 c = crate->transform()->position(), h = hand->position();
+            EXPECT_NEAR(h.x - c.x, 1.0f, 1e-4f) << i;
+            EXPECT_NEAR(h.y - c.y, 0.0f, 1e-4f) << i;
+            EXPECT_NEAR(h.z - c.z, 2.0f, 1e-4f) << i;
+        }
+        EXPECT_LT(hand->position().y, 10.0f) << "it fell with the crate";
+    }
+}
+
 TEST_F(PhysicsTest, MovePositionSweepsAKinematicBodyThatPushesWhatIsInTheWay) {
     Floor();
     GameObject* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
