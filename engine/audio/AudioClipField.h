@@ -9,7 +9,7 @@ namespace eng {
 
 template <>
 struct FieldCodec<AudioClip*> {
-    static bool Read(const Json& j, AudioClip*& v, ReadContext&, std::string& e);
+    static bool Read(const Json& j, AudioClip*& v, std::string& e);
     static Json Write(AudioClip* const& v, WriteContext&);
 };
 

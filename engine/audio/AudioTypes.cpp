@@ -8,7 +8,7 @@
 
 namespace eng {
 
-bool FieldCodec<AudioClip*>::Read(const Json& j, AudioClip*& clip, ReadContext&, std::string& error) {
+bool FieldCodec<AudioClip*>::Read(const Json& j, AudioClip*& clip, std::string& error) {
     clip = nullptr;
     if (j.is_null()) return true;
     if (!j.is_string()) {

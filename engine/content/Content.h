@@ -17,7 +17,9 @@
 // component of the object at that path.
 //
 // Problems (unknown type, unknown field, bad value, broken path) are logged with the
-// file, the object path and the field, and the rest is still built.
+// file, the object path and the field, and the rest is still built. A prefab is decoded
+// once (PrefabPlan), on its first instantiation, and its decoding problems are logged
+// then; broken references are logged by every instantiation.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -29,11 +31,18 @@
 
 namespace eng {
 
+class PrefabPlan;
+
 class Prefab {
 public:
     std::string path;  // the resource path, e.g. "UI/MainPanel"
     std::string file;  // the file it came from
     Json root;
+    // What every instance is built from: `root` decoded on first use.
+    const PrefabPlan& Plan() const;
+
+private:
+    mutable std::shared_ptr<const PrefabPlan> plan_;
 };
 
 class Resources {
@@ -57,7 +66,8 @@ public:
 // Builds a prefab; its root becomes a child of `parent` (keeping its local layout).
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 GameObject* Instantiate(const std::shared_ptr<const Prefab>& prefab, Transform* parent = nullptr);
-// A copy of `original` and its children with their components and fields. References
+// A copy of `original` and its children with their components and their current field
+// values (taken straight from the live components, never through text). References
 // inside the copied tree point into the copy; references outside stay as they were.
 GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
 
@@ -65,7 +75,8 @@ GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
 // origin in error messages.
 GameObject* InstantiateJson(const Json& object, const std::string& source, Transform* parent = nullptr);
 
-// Writes an object tree in the file format above (the cloner uses it).
+// Writes an object tree in the file format above; references to objects outside the
+// tree are written as "#index.generation" tokens, which InstantiateJson resolves.
 Json Serialize(GameObject* root);
 
 // Scenes: content/scenes/build.json lists scene names in build order; each scene is

@@ -1,5 +1,6 @@
 #include "engine/content/FieldCodecs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <unordered_map>
@@ -98,7 +99,21 @@ Component* FindComponentByTypeName(GameObject* go, const std::string& typeName) 
     return nullptr;
 }
 
+Component* FindReferencedComponent(GameObject* go, const ObjectRef& ref) {
+    if (!ref.exactType) return FindComponentByTypeName(go, ref.typeName);
+    int rank = ref.rank;
+    for (const auto& c : go->components())
+        if (typeid(*c) == *ref.exactType && rank-- == 0) return c.get();
+    return nullptr;
+}
+
 }  // namespace codec
+
+std::string ObjectRef::Text() const {
+    std::string text = node >= 0 ? "object " + std::to_string(node) + " of the copy" : path;
+    if (exactType) return text + ":" + TypeNameOf(*exactType);
+    return typeName.empty() ? text : text + ":" + typeName;
+}
 
 namespace {
 struct Registry {
@@ -116,7 +131,11 @@ const TypeInfo& Types::Add(TypeInfo info) {
     auto& r = Reg();
     if (auto it = r.byType.find(info.type); it != r.byType.end()) return *it->second;
     r.types.push_back(std::move(info));
-    const TypeInfo* p = &r.types.back();
+    TypeInfo* p = &r.types.back();
+    for (const FieldInfo& f : p->fields) p->contentOrder.push_back(&f);
+    std::sort(p->contentOrder.begin(), p->contentOrder.end(),
+              [](const FieldInfo* a, const FieldInfo* b) { return a->name < b->name; });
+    for (const FieldInfo* f : p->contentOrder) p->fieldsBeforeEnabled += f->name < "enabled";
     r.byName[p->name] = p;
     r.byType[p->type] = p;
     return *p;

@@ -2,6 +2,10 @@
 // Field reflection: each component type lists its fields once, and the content loader,
 // the cloner and the scenario runner read and write them by name.
 //
+// A field is read from content once, into a FieldValue that sets it on any number of
+// new components (a prefab is decoded once and every instance is built from that); the
+// cloner takes FieldValues from a live component the same way.
+//
 //   class Rigidbody : public Component {          // Rigidbody.h
 //   public:
 //       float mass = 1;
@@ -22,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
@@ -36,18 +41,43 @@ namespace eng {
 
 using Json = nlohmann::json;
 
-// ---- reading and writing contexts ---------------------------------------------------------
+// ---- references and contexts --------------------------------------------------------------
 
-// While a prefab or scene is built, references are resolved after every object exists.
-class ReadContext {
+// A reference as content writes it: "path" to an object, "path:Type" for a component of
+// it by type name. In a copy it names an object of the copied tree by its node number
+// instead, and a component by its exact type and its rank among those of that type.
+struct ObjectRef {
+    std::string path;
+    std::string typeName;
+    int node = -1;
+    const std::type_info* exactType = nullptr;
+    int rank = 0;
+    // The reference as content would write it (for messages).
+    std::string Text() const;
+};
+
+// While objects are built, references resolve once every object of the build exists.
+class BuildContext {
 public:
-    // Resolves a reference path (see Content.h) to an object; null and an error when broken.
-    virtual GameObject* ResolvePath(const std::string& path, std::string& error) = 0;
-    // Runs fn once every object of the file exists (for references).
-    virtual void Defer(std::function<void()> fn) = 0;
-    // Reports a problem found late (in a deferred step) for the field being read.
+    // The object a reference names; null, and an error, when there is none.
+    virtual GameObject* Resolve(const ObjectRef& ref, std::string& error) = 0;
+    // Reports a problem with the field being resolved.
     virtual void ReportError(const std::string& message) = 0;
-    virtual ~ReadContext() = default;
+
+protected:
+    ~BuildContext() = default;
+};
+
+// While a live tree is copied: which objects lie inside it, and room for the values.
+class CaptureContext {
+public:
+    // The node number of an object of the copied tree; -1 for an object outside it.
+    virtual int NodeOf(const GameObject* object) const = 0;
+    // Storage for one captured value, released with the copy's plan.
+    virtual void* Allocate(size_t size, size_t alignment) = 0;
+
+protected:
+    ~CaptureContext() = default;
 };
 
 class WriteContext {
@@ -56,6 +86,33 @@ public:
     virtual std::string PathOf(const GameObject* object) = 0;
     virtual ~WriteContext() = default;
 };
+
+// A field's value decoded once (from content, or taken from a live component), ready to
+// be set on any number of new components.
+class FieldValue {
+public:
+    virtual ~FieldValue() = default;
+    // Sets the field; references stay empty until Resolve.
+    virtual void Apply(Component* c) const = 0;
+    // True when Resolve has work once every object of the build exists.
+    virtual bool HasReferences() const { return false; }
+    virtual void Resolve(Component*, BuildContext&) const {}
+};
+
+// Owns a FieldValue: decoded ones are on the heap, captured ones in their plan's storage.
+struct FieldValueDeleter {
+    bool heap = true;
+    void operator()(FieldValue* v) const {
+        if (heap) delete v;
+        else v->~FieldValue();
+    }
+};
+using FieldValuePtr = std::unique_ptr<FieldValue, FieldValueDeleter>;
+
+template <class V, class... Args>
+FieldValuePtr MakeCapturedValue(CaptureContext& ctx, Args&&... args) {
+    return FieldValuePtr(new (ctx.Allocate(sizeof(V), alignof(V))) V(std::forward<Args>(args)...), FieldValueDeleter{false});
+}
 
 // ---- codecs --------------------------------------------------------------------------------
 
@@ -67,11 +124,48 @@ public:
 template <class T, class Enable = void>
 struct FieldCodec;  // no codec: a compile error names the field type
 
+// How a field's value is kept once decoded, and how references in it resolve (FieldCodecs.h).
+template <class V, class Enable = void>
+struct FieldPlan;
+
+namespace detail {
+template <class C, class V>
+class MemberValue final : public FieldValue {
+public:
+    using Plan = FieldPlan<V>;
+    MemberValue(V C::*member, typename Plan::Stored stored) : member_(member), stored_(std::move(stored)) {}
+    void Apply(Component* c) const override { Plan::Apply(stored_, static_cast<C*>(c)->*member_); }
+    bool HasReferences() const override { return Plan::kReferences; }
+    void Resolve(Component* c, BuildContext& ctx) const override {
+        Plan::Resolve(stored_, static_cast<C*>(c)->*member_, ctx);
+    }
+
+private:
+    V C::*member_;
+    typename Plan::Stored stored_;
+};
+
+template <class C, class V>
+class PropertyValue final : public FieldValue {
+public:
+    using Setter = std::function<void(C&, const V&)>;
+    PropertyValue(const Setter* set, V value) : set_(set), value_(std::move(value)) {}
+    void Apply(Component* c) const override { (*set_)(*static_cast<C*>(c), value_); }
+
+private:
+    const Setter* set_;  // owned by the type's FieldInfo, which lives as long as the program
+    V value_;
+};
+}  // namespace detail
+
 // ---- type information ------------------------------------------------------------------
 
 struct FieldInfo {
     std::string name;
-    std::function<bool(Component*, const Json&, ReadContext&, std::string&)> read;
+    // Decodes a content value; null, with `error` set, when it does not fit the field.
+    std::function<FieldValuePtr(const Json&, std::string& error)> decode;
+    // Takes the field's current value from a live component (for a copy).
+    std::function<FieldValuePtr(const Component*, CaptureContext&)> capture;
     std::function<Json(const Component*, WriteContext&)> write;
     // For reference fields: the object(s) referred to (the scenario runner taps them).
     std::function<std::vector<Object*>(const Component*)> references;
@@ -82,6 +176,10 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     std::function<Component*(GameObject*)> add;  // adds a new instance to the object
     std::vector<FieldInfo> fields;
+    // The fields in the order a content entry applies them (by name, as JSON keeps its
+    // keys), and how many of them come before "enabled".
+    std::vector<const FieldInfo*> contentOrder;
+    size_t fieldsBeforeEnabled = 0;
     const FieldInfo* FindField(std::string_view n) const {
         for (const auto& f : fields)
             if (f.name == n) return &f;
@@ -114,8 +212,15 @@ public:
     TypeBuilder& Field(std::string name, V C::*member) {
         FieldInfo f;
         f.name = std::move(name);
-        f.read = [member](Component* c, const Json& j, ReadContext& ctx, std::string& e) {
-            return FieldCodec<V>::Read(j, static_cast<C*>(c)->*member, ctx, e);
+        using Plan = FieldPlan<V>;
+        using Value = detail::MemberValue<C, V>;
+        f.decode = [member](const Json& j, std::string& e) -> FieldValuePtr {
+            typename Plan::Stored stored{};
+            if (!Plan::Decode(j, stored, e)) return nullptr;
+            return FieldValuePtr(new Value(member, std::move(stored)));
+        };
+        f.capture = [member](const Component* c, CaptureContext& ctx) -> FieldValuePtr {
+            return MakeCapturedValue<Value>(ctx, member, Plan::Capture(static_cast<const C*>(c)->*member, ctx));
         };
         f.write = [member](const Component* c, WriteContext& ctx) {
             return FieldCodec<V>::Write(static_cast<const C*>(c)->*member, ctx);
@@ -128,13 +233,18 @@ public:
     // A field behind accessors (for values that must trigger work when set).
     template <class V>
     TypeBuilder& Property(std::string name, std::function<V(const C&)> get, std::function<void(C&, const V&)> set) {
+        static_assert(!FieldPlan<V>::kReferences, "references are plain fields");
+        using Value = detail::PropertyValue<C, V>;
         FieldInfo f;
         f.name = std::move(name);
-        f.read = [set](Component* c, const Json& j, ReadContext& ctx, std::string& e) {
+        auto setter = std::make_shared<const typename Value::Setter>(std::move(set));
+        f.decode = [setter](const Json& j, std::string& e) -> FieldValuePtr {
             V v{};
-            if (!FieldCodec<V>::Read(j, v, ctx, e)) return false;
-            set(*static_cast<C*>(c), v);
-            return true;
+            if (!FieldCodec<V>::Read(j, v, e)) return nullptr;
+            return FieldValuePtr(new Value(setter.get(), std::move(v)));
+        };
+        f.capture = [setter, get](const Component* c, CaptureContext& ctx) -> FieldValuePtr {
+            return MakeCapturedValue<Value>(ctx, setter.get(), get(*static_cast<const C*>(c)));
         };
         f.write = [get](const Component* c, WriteContext& ctx) { return FieldCodec<V>::Write(get(*static_cast<const C*>(c)), ctx); };
         f.references = [](const Component*) { return std::vector<Object*>{}; };

@@ -37,7 +37,7 @@ bool ReadCombine(const Json& j, PhysicMaterialCombine& out, std::string& e) {
 // keys left out keep their defaults.
 template <>
 struct FieldCodec<PhysicMaterial> {
-    static bool Read(const Json& j, PhysicMaterial& v, ReadContext&, std::string& e) {
+    static bool Read(const Json& j, PhysicMaterial& v, std::string& e) {
         if (!j.is_object()) {
             e = "expected a material object, found " + codec::TypeOfJson(j);
             return false;

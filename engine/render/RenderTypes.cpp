@@ -58,17 +58,17 @@ constexpr std::array<std::pair<std::string_view, LightType>, 3> kLightTypes = {{
 
 template <>
 struct FieldCodec<PrimitiveType> {
-    static bool Read(const Json& j, PrimitiveType& v, ReadContext&, std::string& e) { return ReadNamedEnum(j, v, kPrimitives, e); }
+    static bool Read(const Json& j, PrimitiveType& v, std::string& e) { return ReadNamedEnum(j, v, kPrimitives, e); }
     static Json Write(const PrimitiveType& v, WriteContext&) { return WriteNamedEnum(v, kPrimitives); }
 };
 template <>
 struct FieldCodec<CameraClearFlags> {
-    static bool Read(const Json& j, CameraClearFlags& v, ReadContext&, std::string& e) { return ReadNamedEnum(j, v, kClearFlags, e); }
+    static bool Read(const Json& j, CameraClearFlags& v, std::string& e) { return ReadNamedEnum(j, v, kClearFlags, e); }
     static Json Write(const CameraClearFlags& v, WriteContext&) { return WriteNamedEnum(v, kClearFlags); }
 };
 template <>
 struct FieldCodec<LightType> {
-    static bool Read(const Json& j, LightType& v, ReadContext&, std::string& e) { return ReadNamedEnum(j, v, kLightTypes, e); }
+    static bool Read(const Json& j, LightType& v, std::string& e) { return ReadNamedEnum(j, v, kLightTypes, e); }
     static Json Write(const LightType& v, WriteContext&) { return WriteNamedEnum(v, kLightTypes); }
 };
 

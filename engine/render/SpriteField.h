@@ -8,7 +8,7 @@ namespace eng {
 
 template <>
 struct FieldCodec<std::shared_ptr<Sprite>> {
-    static bool Read(const Json& j, std::shared_ptr<Sprite>& v, ReadContext&, std::string& e);
+    static bool Read(const Json& j, std::shared_ptr<Sprite>& v, std::string& e);
     static Json Write(const std::shared_ptr<Sprite>& v, WriteContext&);
 };
 

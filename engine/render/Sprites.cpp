@@ -38,7 +38,7 @@ std::shared_ptr<Sprite> Sprites::Load(std::string_view path) {
 
 void Sprites::ClearCache() { Cache().clear(); }
 
-bool FieldCodec<std::shared_ptr<Sprite>>::Read(const Json& j, std::shared_ptr<Sprite>& v, ReadContext&, std::string& e) {
+bool FieldCodec<std::shared_ptr<Sprite>>::Read(const Json& j, std::shared_ptr<Sprite>& v, std::string& e) {
     if (j.is_null()) { v = nullptr; return true; }
     if (!j.is_string()) { e = "expected a picture path or null, found " + codec::TypeOfJson(j); return false; }
     v = Sprites::Load(j.get<std::string>());

@@ -22,7 +22,7 @@ Json WriteEnumIndex(int index, std::span<const std::string_view> names);
     template <>                                                                          \
     struct FieldCodec<E> {                                                               \
         static constexpr auto kNames = std::to_array<std::string_view>({__VA_ARGS__});  \
-        static bool Read(const Json& j, E& v, ReadContext&, std::string& e) {            \
+        static bool Read(const Json& j, E& v, std::string& e) {            \
             int i = 0;                                                                   \
             if (!detail::ReadEnumIndex(j, i, kNames, e)) return false;                   \
             v = static_cast<E>(i);                                                       \

@@ -148,6 +148,62 @@ TEST_F(ContentTest, CloneCopiesFieldsAndRemapsInnerReferences) {
     EXPECT_EQ(copy->transform()->Find("Content/Play")->gameObject()->GetComponent<Mover>()->target.get(), outside);
 }
 
+TEST_F(ContentTest, CloneTakesTheLiveValuesNotThePrefabs) {
+    Write("prefabs/UI/Panel.json", kPanel);
+    GameObject* a = Instantiate(Resources::Load("UI/Panel"));
+    auto* m = a->GetComponent<Mover>();
+    m->speed = 4.25f;
+    m->label = "changed";
+    m->steps = {9};
+    m->SetEnabled(false);
+    a->tag = "Enemy";
+    a->layer = 9;
+    a->transform()->SetLocalRotation(Quaternion::Euler(10, 20, 30));
+    // A second Mover on the same object, referred to from the root: the copy refers to its
+    // own second Mover, not the first.
+    GameObject* play = a->transform()->Find("Content/Play")->gameObject();
+    auto* second = play->AddComponent<Mover>();
+    second->speed = 7;
+    m->partner = second;
+    play->SetActive(true);
+    a->transform()->Find("Content")->gameObject()->SetActive(false);
+
+    GameObject* copy = Instantiate(a);
+    ASSERT_TRUE(copy);
+    auto* c = copy->GetComponent<Mover>();
+    EXPECT_FLOAT_EQ(c->speed, 4.25f);
+    EXPECT_EQ(c->label, "changed");
+    EXPECT_EQ(c->steps, (std::vector<int>{9}));
+    EXPECT_FALSE(c->enabled());
+    EXPECT_EQ(copy->tag, "Enemy");
+    EXPECT_EQ(copy->layer, 9);
+    EXPECT_LT(Quaternion::Angle(copy->transform()->localRotation(), a->transform()->localRotation()), 0.01f);
+    GameObject* copyPlay = copy->transform()->Find("Content/Play")->gameObject();
+    auto movers = copyPlay->GetComponents<Mover>();
+    ASSERT_EQ(movers.size(), 2u);
+    EXPECT_EQ(c->partner.get(), movers[1]);
+    EXPECT_FLOAT_EQ(movers[1]->speed, 7);
+    EXPECT_TRUE(copyPlay->activeSelf());
+    EXPECT_FALSE(copy->transform()->Find("Content")->gameObject()->activeSelf());
+    EXPECT_EQ(c->buttons[1].get(), copy);
+    EXPECT_NE(c->target.get(), m->target.get());
+}
+
+TEST_F(ContentTest, APrefabIsDecodedOnceAndBrokenReferencesReportEachBuild) {
+    Write("prefabs/UI/Broken.json", R"({"name": "Broken", "components": [
+        {"type": "Mover", "speed": "fast", "target": "Missing"}]})");
+    auto prefab = Resources::Load("UI/Broken");
+    Instantiate(prefab);
+    Instantiate(prefab);
+    auto count = [](const std::string& text) {
+        int n = 0;
+        for (const auto& line : Log::Lines()) n += line.find(text) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(count("Broken: Mover.speed: expected a number, found text"), 1);
+    EXPECT_EQ(count("Broken: Mover.target: broken reference: no object at path 'Missing'"), 2);
+}
+
 TEST_F(ContentTest, ScenesLoadFromBuildList) {
     Write("scenes/build.json", R"({"scenes": ["Boot", "Menu"]})");
     Write("scenes/Boot.json", R"({"objects": [{"name": "Root", "components": [{"type": "Mover", "target": "Other"}]},
