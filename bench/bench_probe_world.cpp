@@ -11,11 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <vector>
 
+#include "BenchSizes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -158,34 +156,10 @@ void BM_ProbeDestroyNpcInRunningWorld(benchmark::State& state) {
     Runtime::Reset();
 }
 
-// The NPC counts the figures are taken at: --npcs=100,400 (the default).
-std::vector<int> NpcCounts(int& argc, char** argv) {
-    std::vector<int> counts;
-    const char* flag = "--npcs=";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], flag, std::strlen(flag)) != 0) continue;
-        for (const char* p = argv[i] + std::strlen(flag); *p;) {
-            char* end = nullptr;
-            long n = std::strtol(p, &end, 10);
-            if (end == p || n <= 0) {
-                counts.clear();
-                break;
-            }
-            counts.push_back(int(n));
-            p = *end == ',' ? end + 1 : end;
-        }
-        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-        --argc;
-        break;
-    }
-    if (counts.empty()) counts = {100, 400};
-    return counts;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int n : NpcCounts(argc, argv)) {
+    for (int n : TakeSizes(argc, argv, "npcs", {100, 400})) {
         benchmark::RegisterBenchmark("BM_ProbeFrame", BM_ProbeFrame)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_ProbeListMeshes", BM_ProbeListMeshes)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_ProbeDestroyNpc", BM_ProbeDestroyNpc)

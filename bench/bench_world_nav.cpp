@@ -1,4 +1,5 @@
-// 100 agents crossing a 200 m x 200 m street grid, one benchmark iteration per frame.
+// Agents crossing a 200 m x 200 m street grid, one benchmark iteration per frame, at
+// each crowd size of --agents=100,400 (the default).
 //
 // BM_NavAgentsStep    our frame: the game's arrival check and SetDestination, then the
 //                     navigation update (crowd step, braking, transforms, turning).
@@ -9,8 +10,8 @@
 // BM_OursVsRawInterleaved  both walks in one run, alternating frames; its counters give
 //                     each side's mean frame time and the ratio (the figure to watch
 //                     on a shared machine).
-// All runs take the same fixed number of frames from the same start, so they see the
-// same mix of walking and path planning.
+// All runs of a size take the same fixed number of frames from the same start, so they
+// see the same mix of walking and path planning.
 #include <benchmark/benchmark.h>
 
 #include <DetourCommon.h>
@@ -19,8 +20,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <random>
 #include <vector>
+
+#include "BenchSizes.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,7 +38,6 @@ namespace {
 
 using eng::Vector3;
 
-constexpr int kAgents = 100;
 constexpr int kFramesPerRun = 3000;  // 50 s of walking: many arrivals and re-plans
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kStop = 1.0f;
@@ -78,32 +81,33 @@ struct Plan {
     std::vector<std::vector<Vector3>> destinations;
 };
 
-const Plan& MakePlan(const eng::NavMesh& mesh) {
-    static Plan plan = [&] {
-        Plan p;
-        std::mt19937 rng(1234);
-        std::uniform_real_distribution<float> u(-98.0f, 98.0f);
-        auto street = [&]() {
-            for (;;) {
-                eng::NavMeshHit hit;
-                if (mesh.SamplePosition({u(rng), 0.0f, u(rng)}, 1.5f, hit)) return hit.position;
-            }
-        };
-        for (int i = 0; i < kAgents; ++i) {
-            p.starts.push_back(street());
-            std::vector<Vector3> d;
-            Vector3 last = p.starts.back();
-            while (static_cast<int>(d.size()) < kDestinations) {
-                Vector3 c = street();
-                if (Vector3::Distance(c, last) < 80.0f) continue;  // make them cross the grid
-                d.push_back(c);
-                last = c;
-            }
-            p.destinations.push_back(std::move(d));
+// One plan per crowd size; a larger crowd starts with the smaller one's agents.
+const Plan& MakePlan(const eng::NavMesh& mesh, int agents) {
+    static std::map<int, Plan> plans;
+    auto [it, made] = plans.try_emplace(agents);
+    Plan& p = it->second;
+    if (!made) return p;
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> u(-98.0f, 98.0f);
+    auto street = [&]() {
+        for (;;) {
+            eng::NavMeshHit hit;
+            if (mesh.SamplePosition({u(rng), 0.0f, u(rng)}, 1.5f, hit)) return hit.position;
         }
-        return p;
-    }();
-    return plan;
+    };
+    for (int i = 0; i < agents; ++i) {
+        p.starts.push_back(street());
+        std::vector<Vector3> d;
+        Vector3 last = p.starts.back();
+        while (static_cast<int>(d.size()) < kDestinations) {
+            Vector3 c = street();
+            if (Vector3::Distance(c, last) < 80.0f) continue;  // make them cross the grid
+            d.push_back(c);
+            last = c;
+        }
+        p.destinations.push_back(std::move(d));
+    }
+    return p;
 }
 
 void FreshWorld() {
@@ -118,32 +122,32 @@ struct OurAgents {
     std::vector<int> next;
     const Plan* plan = nullptr;
 
-    OurAgents() {
+    explicit OurAgents(int count) {
         FreshWorld();
-        plan = &MakePlan(eng::NavSystem::Get().navMesh());
-        for (int i = 0; i < kAgents; ++i) {
+        plan = &MakePlan(eng::NavSystem::Get().navMesh(), count);
+        for (int i = 0; i < count; ++i) {
             eng::GameObject* go = eng::GameObject::Create("Walker");
             go->transform()->SetPosition(plan->starts[static_cast<size_t>(i)]);
             auto* a = go->AddComponent<eng::NavMeshAgent>();
             a->stoppingDistance = kStop;
             agents.push_back(a);
         }
-        next.assign(kAgents, 0);
+        next.assign(agents.size(), 0);
         eng::Runtime::Get().Step(kDt);  // sets the frame time the navigation update reads
     }
     // The game's side: a new destination for every agent that has arrived.
     void Think() {
-        for (int i = 0; i < kAgents; ++i) {
-            eng::NavMeshAgent* a = agents[static_cast<size_t>(i)];
+        for (size_t i = 0; i < agents.size(); ++i) {
+            eng::NavMeshAgent* a = agents[i];
             if (a->pathPending() || a->remainingDistance() > a->stoppingDistance) continue;
-            auto& d = plan->destinations[static_cast<size_t>(i)];
-            a->SetDestination(d[static_cast<size_t>(next[static_cast<size_t>(i)]++ % kDestinations)]);
+            auto& d = plan->destinations[i];
+            a->SetDestination(d[static_cast<size_t>(next[i]++ % kDestinations)]);
         }
     }
 };
 
 void BM_NavAgentsStep(benchmark::State& state) {
-    OurAgents world;
+    OurAgents world(static_cast<int>(state.range(0)));
     eng::NavSystem& nav = eng::NavSystem::Get();
     for (auto _ : state) {
         world.Think();
@@ -153,17 +157,13 @@ void BM_NavAgentsStep(benchmark::State& state) {
     for (int n : world.next) arrivals += n;
     state.counters["destinations"] = arrivals;
 }
-BENCHMARK(BM_NavAgentsStep)->Iterations(kFramesPerRun)->Repetitions(3)->Unit(benchmark::kMicrosecond);
-
 void BM_NavAgentsFrame(benchmark::State& state) {
-    OurAgents world;
+    OurAgents world(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         world.Think();
         eng::Runtime::Get().Step(kDt);
     }
 }
-BENCHMARK(BM_NavAgentsFrame)->Iterations(kFramesPerRun)->Repetitions(3)->Unit(benchmark::kMicrosecond);
-
 // The same walk written straight against Detour, with NavSystem's crowd settings.
 struct RawCrowd {
     dtCrowd* crowd = dtAllocCrowd();
@@ -172,8 +172,10 @@ struct RawCrowd {
     std::vector<int> idx, next;
     std::vector<Vector3> positions, velocities;
 
-    explicit RawCrowd(eng::NavMesh& mesh) : plan(&MakePlan(mesh)) {
-        crowd->init(128, 2.0f, mesh.impl().nav);  // the size our crowd grows to for 100 agents
+    RawCrowd(eng::NavMesh& mesh, int count) : plan(&MakePlan(mesh, count)) {
+        int capacity = 64;  // the size our crowd grows to: doubling from 64
+        while (capacity < count) capacity *= 2;
+        crowd->init(capacity, 2.0f, mesh.impl().nav);
         dtObstacleAvoidanceParams oa;
         std::memcpy(&oa, crowd->getObstacleAvoidanceParams(0), sizeof(oa));
         oa.velBias = 0.5f;
@@ -193,16 +195,16 @@ struct RawCrowd {
         p.separationWeight = 2.0f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        for (int i = 0; i < kAgents; ++i) idx.push_back(crowd->addAgent(&plan->starts[static_cast<size_t>(i)].x, &p));
-        next.assign(kAgents, 0);
-        positions.resize(kAgents);
-        velocities.resize(kAgents);
+        for (int i = 0; i < count; ++i) idx.push_back(crowd->addAgent(&plan->starts[static_cast<size_t>(i)].x, &p));
+        next.assign(idx.size(), 0);
+        positions.resize(idx.size());
+        velocities.resize(idx.size());
     }
     ~RawCrowd() { dtFreeCrowd(crowd); }
 
     void Step() {
         const float ext[3] = {2, 2, 2};
-        for (size_t i = 0; i < kAgents; ++i) {
+        for (size_t i = 0; i < idx.size(); ++i) {
             const dtCrowdAgent* ag = crowd->getAgent(idx[i]);
             bool arrived = ag->targetState == DT_CROWDAGENT_TARGET_NONE;
             if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
@@ -224,7 +226,7 @@ struct RawCrowd {
         }
         crowd->update(kDt, nullptr);
         // Any caller copies the results out to whatever draws the agents.
-        for (size_t i = 0; i < kAgents; ++i) {
+        for (size_t i = 0; i < idx.size(); ++i) {
             const dtCrowdAgent* ag = crowd->getAgent(idx[i]);
             std::memcpy(&positions[i].x, ag->npos, sizeof(float) * 3);
             std::memcpy(&velocities[i].x, ag->vel, sizeof(float) * 3);
@@ -235,19 +237,18 @@ struct RawCrowd {
 
 void BM_RawDetourStep(benchmark::State& state) {
     FreshWorld();
-    RawCrowd raw(eng::NavSystem::Get().navMesh());
+    RawCrowd raw(eng::NavSystem::Get().navMesh(), static_cast<int>(state.range(0)));
     for (auto _ : state) raw.Step();
     int arrivals = 0;
     for (int n : raw.next) arrivals += n;
     state.counters["destinations"] = arrivals;
 }
-BENCHMARK(BM_RawDetourStep)->Iterations(kFramesPerRun)->Repetitions(3)->Unit(benchmark::kMicrosecond);
-
 // Both walks in one run, frame by frame, so a busy machine slows them alike; the
 // counters give each side's mean frame and their ratio.
 void BM_OursVsRawInterleaved(benchmark::State& state) {
-    OurAgents ours;
-    RawCrowd raw(eng::NavSystem::Get().navMesh());
+    const int count = static_cast<int>(state.range(0));
+    OurAgents ours(count);
+    RawCrowd raw(eng::NavSystem::Get().navMesh(), count);
     eng::NavSystem& nav = eng::NavSystem::Get();
     using Clock = std::chrono::steady_clock;
     Clock::duration oursTime{}, rawTime{};
@@ -268,8 +269,6 @@ void BM_OursVsRawInterleaved(benchmark::State& state) {
     state.counters["raw_us"] = rawUs;
     state.counters["ratio"] = oursUs / rawUs;
 }
-BENCHMARK(BM_OursVsRawInterleaved)->Iterations(kFramesPerRun)->Repetitions(3)->Unit(benchmark::kMicrosecond);
-
 void BM_BakeStreetGrid(benchmark::State& state) {
     eng::Log::SetEcho(false);
     const Soup& g = StreetGrid();
@@ -279,8 +278,25 @@ void BM_BakeStreetGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(mesh.polygonCount());
     }
 }
-BENCHMARK(BM_BakeStreetGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Repetitions come from --benchmark_repetitions (3 gives a spread worth reading).
+int main(int argc, char** argv) {
+    for (int n : TakeSizes(argc, argv, "agents", {100, 400})) {
+        struct Run {
+            const char* name;
+            void (*fn)(benchmark::State&);
+        };
+        for (const Run& r : {Run{"BM_NavAgentsStep", BM_NavAgentsStep}, Run{"BM_NavAgentsFrame", BM_NavAgentsFrame},
+                             Run{"BM_RawDetourStep", BM_RawDetourStep},
+                             Run{"BM_OursVsRawInterleaved", BM_OursVsRawInterleaved}})
+            benchmark::RegisterBenchmark(r.name, r.fn)->Arg(n)->Iterations(kFramesPerRun)->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("BM_BakeStreetGrid", BM_BakeStreetGrid)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

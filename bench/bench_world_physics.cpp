@@ -1,7 +1,8 @@
 // The physics layer's cost over Bullet itself, on a city block of 500 static boxes:
-// 10,000 rays, 1,000 sphere casts, and a physics step with 200 dynamic bodies. Each
+// batches of rays, of sphere casts, and a physics step with dynamic bodies, each at the
+// sizes given (--rays=1000,10000 --casts=1000 --bodies=200,800 are the defaults). Each
 // engine figure has a raw-Bullet twin doing the same work in the same program; the
-// ratios are printed at the end.
+// ratios are printed at the end (medians when there are repetitions).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -10,9 +11,11 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "BenchSizes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -37,9 +40,6 @@ struct Probe {
 };
 
 constexpr int kBuildings = 499;  // plus the ground: 500 static boxes
-constexpr int kRays = 10000;
-constexpr int kCasts = 1000;
-constexpr int kBodies = 200;
 constexpr int kEpisode = 100;  // steps per timed run of the step benchmarks
 constexpr float kRange = 200.0f;
 constexpr float kCastRange = 100.0f;
@@ -71,16 +71,18 @@ std::vector<Probe> MakeProbes(int count, unsigned seed) {
     }
     return out;
 }
-const std::vector<Probe>& Rays() {
-    static const std::vector<Probe> p = MakeProbes(kRays, 11);
-    return p;
+// The first n probes of one fixed sequence, so a larger batch holds the smaller one.
+const std::vector<Probe>& Probes(int n, unsigned seed) {
+    static std::map<std::pair<int, unsigned>, std::vector<Probe>> made;
+    auto it = made.find({n, seed});
+    if (it == made.end()) it = made.emplace(std::pair{n, seed}, MakeProbes(n, seed)).first;
+    return it->second;
 }
-const std::vector<Probe>& Casts() {
-    static const std::vector<Probe> p = MakeProbes(kCasts, 23);
-    return p;
-}
+const std::vector<Probe>& Rays(int n) { return Probes(n, 11); }
+const std::vector<Probe>& Casts(int n) { return Probes(n, 23); }
 
-// Bodies start in 50 columns of four, stacked with gaps, on open ground beside the city.
+// Bodies start in columns of four, stacked with gaps, ten columns a row, on open ground
+// beside the city.
 Vector3 BodyStart(int i) { return {-60.0f + (i / 4 % 10) * 2.5f, 1.0f + (i % 4) * 1.6f, -20.0f + (i / 40) * 2.5f}; }
 
 btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
@@ -106,10 +108,12 @@ void EngineCity() {
     Physics::SyncTransforms();
 }
 
-void EngineBodies() {
+void EngineBodies(int count) {
     EngineCity();
-    if (!g_bodies.empty()) return;
-    for (int i = 0; i < kBodies; ++i) {
+    if (static_cast<int>(g_bodies.size()) == count) return;
+    for (Rigidbody* b : g_bodies) DestroyImmediate(b->gameObject());
+    g_bodies.clear();
+    for (int i = 0; i < count; ++i) {
         GameObject* go = GameObject::Create("Crate");
         go->transform()->SetPosition(BodyStart(i));
         go->AddComponent<BoxCollider>();
@@ -146,13 +150,15 @@ struct RawWorld {
             statics.push_back(std::move(obj));
         }
     }
-    void AddBodies() {
-        if (!bodies.empty()) return;
+    void SetBodies(int count) {
+        if (static_cast<int>(bodies.size()) == count) return;
+        for (auto& rb : bodies) world.removeRigidBody(rb.get());
+        bodies.clear();
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
         btCollisionShape* box = shapes.back().get();
         btVector3 inertia;
         box->calculateLocalInertia(1.0f, inertia);
-        for (int i = 0; i < kBodies; ++i) {
+        for (int i = 0; i < count; ++i) {
             btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, box, inertia);
             auto rb = std::make_unique<btRigidBody>(info);
             rb->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(BodyStart(i))));
@@ -173,7 +179,7 @@ RawWorld& Raw() {
 
 void BM_Rays_Engine(benchmark::State& state) {
     EngineCity();
-    const auto& rays = Rays();
+    const auto& rays = Rays(static_cast<int>(state.range(0)));
     RaycastHit hit;
     int hits = 0;
     for (auto _ : state) {
@@ -183,11 +189,9 @@ void BM_Rays_Engine(benchmark::State& state) {
     state.counters["hit%"] = 100.0 * hits / (static_cast<double>(state.iterations()) * rays.size());
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rays.size()));
 }
-BENCHMARK(BM_Rays_Engine)->Unit(benchmark::kMillisecond);
-
 void BM_Rays_Bullet(benchmark::State& state) {
     RawWorld& w = Raw();
-    const auto& rays = Rays();
+    const auto& rays = Rays(static_cast<int>(state.range(0)));
     int hits = 0;
     for (auto _ : state) {
         for (const Probe& r : rays) {
@@ -201,13 +205,11 @@ void BM_Rays_Bullet(benchmark::State& state) {
     state.counters["hit%"] = 100.0 * hits / (static_cast<double>(state.iterations()) * rays.size());
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rays.size()));
 }
-BENCHMARK(BM_Rays_Bullet)->Unit(benchmark::kMillisecond);
-
 // ---- sphere casts ---------------------------------------------------------------------------
 
 void BM_SphereCasts_Engine(benchmark::State& state) {
     EngineCity();
-    const auto& casts = Casts();
+    const auto& casts = Casts(static_cast<int>(state.range(0)));
     RaycastHit hit;
     int hits = 0;
     for (auto _ : state) {
@@ -217,11 +219,9 @@ void BM_SphereCasts_Engine(benchmark::State& state) {
     state.counters["hit%"] = 100.0 * hits / (static_cast<double>(state.iterations()) * casts.size());
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(casts.size()));
 }
-BENCHMARK(BM_SphereCasts_Engine)->Unit(benchmark::kMillisecond);
-
 void BM_SphereCasts_Bullet(benchmark::State& state) {
     RawWorld& w = Raw();
-    const auto& casts = Casts();
+    const auto& casts = Casts(static_cast<int>(state.range(0)));
     btSphereShape sphere(kCastRadius);
     int hits = 0;
     for (auto _ : state) {
@@ -237,17 +237,16 @@ void BM_SphereCasts_Bullet(benchmark::State& state) {
     state.counters["hit%"] = 100.0 * hits / (static_cast<double>(state.iterations()) * casts.size());
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(casts.size()));
 }
-BENCHMARK(BM_SphereCasts_Bullet)->Unit(benchmark::kMillisecond);
-
-// ---- a step with 200 bodies -------------------------------------------------------------------
+// ---- a step with N bodies ----------------------------------------------------------------------
 // One timed run is an episode of 100 steps from the same start: the crates fall, land
 // and pile up. Between runs (untimed) every crate goes back to its start at rest.
 
-void BM_Step200_Engine(benchmark::State& state) {
-    EngineBodies();
+void BM_Step_Engine(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    EngineBodies(count);
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < kBodies; ++i) {
+        for (int i = 0; i < count; ++i) {
             g_bodies[i]->transform()->SetPositionAndRotation(BodyStart(i), Quaternion::identity());
             g_bodies[i]->SetVelocity({});
             g_bodies[i]->SetAngularVelocity({});
@@ -257,14 +256,13 @@ void BM_Step200_Engine(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kEpisode);  // items = steps
 }
-BENCHMARK(BM_Step200_Engine)->Unit(benchmark::kMillisecond);
-
-void BM_Step200_Bullet(benchmark::State& state) {
+void BM_Step_Bullet(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     RawWorld& w = Raw();
-    w.AddBodies();
+    w.SetBodies(count);
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < kBodies; ++i) {
+        for (int i = 0; i < count; ++i) {
             btRigidBody* rb = w.bodies[i].get();
             rb->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), Bt(BodyStart(i))));
             rb->setLinearVelocity(btVector3(0, 0, 0));
@@ -277,23 +275,47 @@ void BM_Step200_Bullet(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kEpisode);
 }
-BENCHMARK(BM_Step200_Bullet)->Unit(benchmark::kMillisecond);
-
 // ---- the ratios ---------------------------------------------------------------------------------
 
+// Keeps each run's real time per benchmark and size: the median aggregate when there are
+// repetitions (with or without --benchmark_report_aggregates_only), else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> time;  // real time per run, in the benchmark's unit
+    std::map<std::string, double> time;  // "BM_Rays_Engine/10000" -> time per run, in its unit
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) time[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const std::string key = r.run_name.function_name + "/" + r.run_name.args;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                time[key] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration && !medians_.count(key))
+                time[key] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate) medians_.insert(key);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::set<std::string> medians_;
+};
+
+struct Sizes {
+    std::vector<int> rays, casts, bodies;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    Sizes sizes{TakeSizes(argc, argv, "rays", {1000, 10000}), TakeSizes(argc, argv, "casts", {1000}),
+                TakeSizes(argc, argv, "bodies", {200, 800})};
+    auto add = [](const char* name, void (*fn)(benchmark::State&), const std::vector<int>& ns) {
+        for (int n : ns) benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMillisecond);
+    };
+    add("BM_Rays_Engine", BM_Rays_Engine, sizes.rays);
+    add("BM_Rays_Bullet", BM_Rays_Bullet, sizes.rays);
+    add("BM_SphereCasts_Engine", BM_SphereCasts_Engine, sizes.casts);
+    add("BM_SphereCasts_Bullet", BM_SphereCasts_Bullet, sizes.casts);
+    add("BM_Step_Engine", BM_Step_Engine, sizes.bodies);
+    add("BM_Step_Bullet", BM_Step_Bullet, sizes.bodies);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
@@ -302,18 +324,23 @@ int main(int argc, char** argv) {
         const char* what;
         const char* engine;
         const char* bullet;
-        double perRun;  // items in one run, for the per-item figure
+        const std::vector<int>& ns;
+        bool perItem;  // the run is n items (rays, casts); else n sizes one episode of steps
         const char* item;
-    } pairs[] = {{"10,000 rays", "BM_Rays_Engine", "BM_Rays_Bullet", kRays, "ray"},
-                 {"1,000 sphere casts", "BM_SphereCasts_Engine", "BM_SphereCasts_Bullet", kCasts, "cast"},
-                 {"step, 200 bodies", "BM_Step200_Engine", "BM_Step200_Bullet", kEpisode, "step"}};
-    std::printf("\n%-20s %12s %12s %8s\n", "work", "engine", "bullet", "ratio");
+    } pairs[] = {{"rays", "BM_Rays_Engine", "BM_Rays_Bullet", sizes.rays, true, "ray"},
+                 {"sphere casts", "BM_SphereCasts_Engine", "BM_SphereCasts_Bullet", sizes.casts, true, "cast"},
+                 {"step, bodies", "BM_Step_Engine", "BM_Step_Bullet", sizes.bodies, false, "step"}};
+    std::printf("\n%-20s %8s %12s %12s %8s\n", "work", "size", "engine", "bullet", "ratio");
     for (const Pair& p : pairs) {
-        auto e = reporter.time.find(p.engine), b = reporter.time.find(p.bullet);
-        if (e == reporter.time.end() || b == reporter.time.end()) continue;
-        // Times are in milliseconds per run; per item in microseconds.
-        std::printf("%-20s %9.2f us %9.2f us %7.3fx   (per %s)\n", p.what, e->second * 1000.0 / p.perRun,
-                    b->second * 1000.0 / p.perRun, e->second / b->second, p.item);
+        for (int n : p.ns) {
+            const std::string at = "/" + std::to_string(n);
+            auto e = reporter.time.find(p.engine + at), b = reporter.time.find(p.bullet + at);
+            if (e == reporter.time.end() || b == reporter.time.end()) continue;
+            // Times are in milliseconds per run; per item in microseconds.
+            const double perRun = p.perItem ? n : kEpisode;
+            std::printf("%-20s %8d %9.2f us %9.2f us %7.3fx   (per %s)\n", p.what, n, e->second * 1000.0 / perRun,
+                        b->second * 1000.0 / perRun, e->second / b->second, p.item);
+        }
     }
     benchmark::Shutdown();
     return 0;
