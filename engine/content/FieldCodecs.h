@@ -167,15 +167,6 @@ struct FieldPlan {
     static void Resolve(const Stored&, V&, BuildContext&) {}
 };
 
-// A reference field: an ObjectRef to resolve in each build, or (in a copy, for an object
-// outside the copied tree) the very object the original pointed at.
-template <class T>
-struct HandleValue {
-    ObjectRef ref;
-    Handle<T> fixed;
-    bool resolves = false;
-};
-
 template <class T>
 struct FieldPlan<Handle<T>> {
     using Stored = HandleValue<T>;
@@ -239,10 +230,11 @@ struct FieldPlan<Handle<T>> {
     }
 };
 
+// A list of values that hold references (handles, or records with handles in them).
 template <class T>
-struct FieldPlan<std::vector<Handle<T>>> {
-    using Item = FieldPlan<Handle<T>>;
-    using Stored = std::vector<HandleValue<T>>;
+struct FieldPlan<std::vector<T>, std::enable_if_t<FieldPlan<T>::kReferences>> {
+    using Item = FieldPlan<T>;
+    using Stored = std::vector<typename Item::Stored>;
     static constexpr bool kReferences = true;
     static bool Decode(const Json& j, Stored& out, std::string& e) {
         if (!j.is_array()) { e = "expected a list, found " + codec::TypeOfJson(j); return false; }
@@ -256,17 +248,17 @@ struct FieldPlan<std::vector<Handle<T>>> {
         }
         return true;
     }
-    static Stored Capture(const std::vector<Handle<T>>& v, CaptureContext& ctx) {
+    static Stored Capture(const std::vector<T>& v, CaptureContext& ctx) {
         Stored out;
         out.reserve(v.size());
-        for (const auto& h : v) out.push_back(Item::Capture(h, ctx));
+        for (const auto& x : v) out.push_back(Item::Capture(x, ctx));
         return out;
     }
-    static void Apply(const Stored& s, std::vector<Handle<T>>& target) {
-        target.assign(s.size(), nullptr);
+    static void Apply(const Stored& s, std::vector<T>& target) {
+        target.assign(s.size(), T{});
         for (size_t i = 0; i < s.size(); ++i) Item::Apply(s[i], target[i]);
     }
-    static void Resolve(const Stored& s, std::vector<Handle<T>>& target, BuildContext& ctx) {
+    static void Resolve(const Stored& s, std::vector<T>& target, BuildContext& ctx) {
         // The list may have been set again since; resolve what is still there.
         for (size_t i = 0; i < s.size() && i < target.size(); ++i) Item::Resolve(s[i], target[i], ctx);
     }

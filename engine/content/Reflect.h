@@ -128,6 +128,15 @@ struct FieldCodec;  // no codec: a compile error names the field type
 template <class V, class Enable = void>
 struct FieldPlan;
 
+// A reference field: an ObjectRef to resolve in each build, or (in a copy, for an object
+// outside the copied tree) the very object the original pointed at.
+template <class T>
+struct HandleValue {
+    ObjectRef ref;
+    Handle<T> fixed;
+    bool resolves = false;
+};
+
 namespace detail {
 template <class C, class V>
 class MemberValue final : public FieldValue {

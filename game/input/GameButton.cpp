@@ -5,13 +5,28 @@
 
 using namespace eng;
 
-bool FieldCodec<GameButtonAction>::Read(const Json& j, GameButtonAction& v, ReadContext& ctx, std::string& e) {
+using TargetPlan = FieldPlan<Handle<GameObject>>;
+
+bool FieldPlan<GameButtonAction>::Decode(const Json& j, Stored& out, std::string& e) {
     if (!j.is_object() || !j.contains("target") || !j.contains("message") || !j["message"].is_string()) {
         e = "expected {\"target\": <path>, \"message\": <text>}, found " + codec::TypeOfJson(j);
         return false;
     }
-    v.message = j["message"].get<std::string>();
-    return FieldCodec<Handle<GameObject>>::Read(j["target"], v.target, ctx, e);
+    out.message = j["message"].get<std::string>();
+    return TargetPlan::Decode(j["target"], out.target, e);
+}
+
+FieldPlan<GameButtonAction>::Stored FieldPlan<GameButtonAction>::Capture(const GameButtonAction& v, CaptureContext& ctx) {
+    return {TargetPlan::Capture(v.target, ctx), v.message};
+}
+
+void FieldPlan<GameButtonAction>::Apply(const Stored& s, GameButtonAction& v) {
+    TargetPlan::Apply(s.target, v.target);
+    v.message = s.message;
+}
+
+void FieldPlan<GameButtonAction>::Resolve(const Stored& s, GameButtonAction& v, BuildContext& ctx) {
+    TargetPlan::Resolve(s.target, v.target, ctx);
 }
 
 Json FieldCodec<GameButtonAction>::Write(const GameButtonAction& v, WriteContext& ctx) {

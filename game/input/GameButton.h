@@ -15,8 +15,22 @@ struct GameButtonAction {
 
 template <>
 struct eng::FieldCodec<GameButtonAction> {
-    static bool Read(const Json& j, GameButtonAction& v, ReadContext& ctx, std::string& e);
     static Json Write(const GameButtonAction& v, WriteContext& ctx);
+};
+
+// Read from content as {"target": <path>, "message": <text>}; the target resolves like any
+// reference field.
+template <>
+struct eng::FieldPlan<GameButtonAction> {
+    struct Stored {
+        HandleValue<GameObject> target;
+        std::string message;
+    };
+    static constexpr bool kReferences = true;
+    static bool Decode(const Json& j, Stored& out, std::string& e);
+    static Stored Capture(const GameButtonAction& v, CaptureContext& ctx);
+    static void Apply(const Stored& s, GameButtonAction& v);
+    static void Resolve(const Stored& s, GameButtonAction& v, BuildContext& ctx);
 };
 
 class GameButton : public eng::Component, public eng::PointerHandler {
