@@ -83,17 +83,10 @@ FieldRef FindField(const std::string& target, std::string& why) {
     return {c, f};
 }
 
-// Fields set from a scenario hold values, not references.
-class NoReferences : public ReadContext, public WriteContext {
+// Fields read by a scenario name the objects they refer to by name.
+class ByName : public WriteContext {
 public:
-    GameObject* ResolvePath(const std::string& path, std::string& error) override {
-        error = "a scenario cannot set a reference ('" + path + "')";
-        return nullptr;
-    }
-    void Defer(std::function<void()> fn) override { fn(); }
-    void ReportError(const std::string& message) override { late = message; }
     std::string PathOf(const GameObject* object) override { return object ? object->name : ""; }
-    std::string late;
 };
 
 std::optional<double> ReadNumber(const std::string& target, std::string& why) {
@@ -101,7 +94,7 @@ std::optional<double> ReadNumber(const std::string& target, std::string& why) {
     if (!j) {
         FieldRef ref = FindField(target, why);
         if (!ref.field) return std::nullopt;
-        NoReferences ctx;
+        ByName ctx;
         j = ref.field->write(ref.component, ctx);
     }
     if (j->is_boolean()) return j->get<bool>() ? 1.0 : 0.0;
@@ -262,9 +255,12 @@ void AddDevScenarioVerbs() {
             if (Globals::Get(s.args[1])) return Globals::Set(s.args[1], value, why) ? "" : why;
             FieldRef ref = FindField(s.args[1], why);
             if (!ref.field) return why;
-            NoReferences ctx;
-            if (!ref.field->read(ref.component, value, ctx, why)) return why;
-            return ctx.late;
+            FieldValuePtr decoded = ref.field->decode(value, why);
+            if (!decoded) return why;
+            // Fields set from a scenario hold values, not references.
+            if (decoded->HasReferences()) return "a scenario cannot set a reference ('" + s.args[1] + "')";
+            decoded->Apply(ref.component);
+            return "";
         });
     S::AddVerb("teleport",
         [](const Args& a) { return a.size() == 5 ? Numbers(a, 2, 5) : "teleport <object | tag:Tag> <x> <y> <z>"; },
