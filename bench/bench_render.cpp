@@ -22,6 +22,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -367,6 +369,87 @@ bool TakeSizes(int& argc, char** argv, const char* name, std::vector<int64_t>& o
     }
     return true;
 }
+// A firefight's effects: `systems` emitters (sparks, dust, smoke) of up to 200 particles
+// each, emitting continuously with gravity, in a steady state (every system at its cap).
+std::vector<ParticleSystem*> MakeEmitters(int systems) {
+    std::vector<ParticleSystem*> out;
+    for (int i = 0; i < systems; ++i) {
+        auto* go = GameObject::Create("Effect");
+        go->transform()->SetPosition({float(i % 10) * 3.0f - 15.0f, 1, float(i / 10) * 3.0f + 5.0f});
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->maxParticles = 200;
+        ps->rateOverTime = 400;
+        ps->startLifetime = 0.5f;
+        ps->spreadAngle = 40;
+        ps->gravityModifier = 1;
+        ps->simulationSpace = i % 2 ? ParticleSpace::World : ParticleSpace::Local;
+        ps->endColor = Color(1, 1, 1, 0);
+        out.push_back(ps);
+    }
+    for (int f = 0; f < 60; ++f)
+        for (auto* ps : out) ps->Simulate(1.0f / 60.0f);
+    return out;
+}
+
+void BM_ParticleSimulate(benchmark::State& state) {
+    Log::SetEcho(false);
+    Runtime::Reset();
+    auto systems = MakeEmitters(int(state.range(0)));
+    int64_t live = 0;
+    for (auto _ : state) {
+        live = 0;
+        for (auto* ps : systems) {
+            ps->Simulate(1.0f / 60.0f);
+            live += ps->particleCount();
+        }
+        benchmark::DoNotOptimize(live);
+    }
+    state.counters["particles"] = double(live);
+    state.SetItemsProcessed(state.iterations() * live);
+    Runtime::Reset();
+}
+BENCHMARK(BM_ParticleSimulate)->Arg(10)->Arg(40);
+
+// The renderer's listing of the same effects for one camera: a camera-facing quad per
+// particle, culled, sorted back to front with the see-through draws.
+void BM_ParticleListing(benchmark::State& state) {
+    Log::SetEcho(false);
+    Runtime::Reset();
+    GameObject::Create("Camera")->AddComponent<Camera>()->transform()->SetPosition({0, 2, -10});
+    auto systems = MakeEmitters(int(state.range(0)));
+    Renderer& r = Renderer::Get();
+    for (auto _ : state) {
+        r.PrepareFrame();
+        benchmark::DoNotOptimize(r.stats().particles);
+    }
+    state.counters["quads"] = double(r.stats().particles);
+    state.SetItemsProcessed(state.iterations() * r.stats().particles);
+    Runtime::Reset();
+}
+BENCHMARK(BM_ParticleListing)->Arg(10)->Arg(40);
+
+// Picking each pass's nearest eight of a street's point and spot lights (lamps, muzzle
+// lights, weapon lights).
+void BM_GatherLocalLights(benchmark::State& state) {
+    Log::SetEcho(false);
+    Runtime::Reset();
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->transform()->SetPosition({0, 2, -10});
+    int n = int(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        auto* l = GameObject::Create("Lamp")->AddComponent<Light>();
+        l->type = i % 4 ? LightType::Point : LightType::Spot;
+        l->range = 8;
+        l->transform()->SetPosition({float(i % 2) * 12.0f - 6.0f, 4, float(i / 2) * 6.0f});
+    }
+    Vector4 planes[6];
+    cam->FrustumPlanes(planes);
+    LocalLight out[Light::kMaxLocalLights];
+    for (auto _ : state) benchmark::DoNotOptimize(Light::GatherLocal(planes, cam->transform()->position(), out));
+    state.SetItemsProcessed(state.iterations() * n);
+    Runtime::Reset();
+}
+BENCHMARK(BM_GatherLocalLights)->Arg(16)->Arg(128);
 
 }  // namespace
 

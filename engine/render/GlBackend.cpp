@@ -37,8 +37,11 @@ out vec3 vNormal;
 out vec2 vUv;
 out float vDist;
 flat out vec4 vColor;
+out vec3 vWorld;
 void main() {
-    vec4 eye = uView * (iModel * vec4(aPos, 1.0));
+    vec4 world = iModel * vec4(aPos, 1.0);
+    vec4 eye = uView * world;
+    vWorld = world.xyz;
     gl_Position = uProj * eye;
     vNormal = iNormalMat * aNormal;
     vUv = aUv * iUvScale;
@@ -52,6 +55,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in float vDist;
 flat in vec4 vColor;  // flat: exactly the instance's colour, not an interpolation of it
+in vec3 vWorld;
 uniform sampler2D uTex;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -60,14 +64,37 @@ uniform int uUnlit;
 uniform int uFogMode;   // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
+// Point and spot lights (Light::GatherLocal): position and range; colour times intensity
+// and the cone's inner cosine; the cone's axis and outer cosine (-1: a point light).
+const int kMaxLights = 8;
+uniform int uLightCount;
+uniform vec4 uLightPos[kMaxLights];
+uniform vec4 uLightColor[kMaxLights];
+uniform vec4 uLightDir[kMaxLights];
 out vec4 fragColor;
 void main() {
     vec4 base = vColor * texture(uTex, vUv);
     vec3 rgb = base.rgb;
     if (uUnlit == 0) {
         // Lambert: light on the faces turned towards the sun, ambient everywhere.
-        float lambert = max(dot(normalize(vNormal), -uSunDir), 0.0);
-        rgb = base.rgb * (uAmbient + uSunColor * lambert);
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 d = uLightPos[i].xyz - vWorld;
+            float dist = length(d);
+            vec3 l = d / max(dist, 1e-4);
+            // The curves of Light::RangeFalloff and Light::SpotFalloff.
+            float x = dist / uLightPos[i].w;
+            float f = clamp(1.0 - x * x, 0.0, 1.0);
+            f *= f;
+            if (uLightDir[i].w > -1.0) {
+                float c = dot(-l, uLightDir[i].xyz);
+                float t = clamp((c - uLightDir[i].w) / max(uLightColor[i].w - uLightDir[i].w, 1e-4), 0.0, 1.0);
+                f *= t * t * (3.0 - 2.0 * t);
+            }
+            light += uLightColor[i].rgb * (f * max(dot(n, l), 0.0));
+        }
+        rgb = base.rgb * light;
     }
     float f = 1.0;
     if (uFogMode == 1) f = clamp((uFogParams.z - vDist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
@@ -198,7 +225,8 @@ constexpr GLuint kInstanceFirstAttrib = 3, kInstanceAttribs = 9;
 struct MeshProgram {
     GLuint id = 0;
     bool failed = false;
-    GLint view, proj, tex, sunDir, sunColor, ambient, unlit, fogMode, fogColor, fogParams;
+    GLint view, proj, tex, sunDir, sunColor, ambient, unlit, fogMode, fogColor, fogParams, lightCount, lightPos,
+        lightColor, lightDir;
 };
 
 struct SkyProgram {
@@ -251,6 +279,7 @@ struct GlBackend::Impl {
     void DrawPass(const CameraPass& pass, const FrameLighting& light);
     void AddInstances(const DrawList& list);
     void DrawBatches(const DrawList& list, size_t firstInstance);
+    void SetLocalLights(const CameraPass& pass);
     void DrawUi(const UIBatch& batch, int w, int h);
 };
 
@@ -336,6 +365,10 @@ bool GlBackend::Impl::EnsureMeshProgram() {
     mesh.fogMode = U(mesh.id, "uFogMode");
     mesh.fogColor = U(mesh.id, "uFogColor");
     mesh.fogParams = U(mesh.id, "uFogParams");
+    mesh.lightCount = U(mesh.id, "uLightCount");
+    mesh.lightPos = U(mesh.id, "uLightPos");
+    mesh.lightColor = U(mesh.id, "uLightColor");
+    mesh.lightDir = U(mesh.id, "uLightDir");
     return true;
 }
 
@@ -550,6 +583,26 @@ void GlBackend::Impl::DrawBatches(const DrawList& list, size_t firstInstance) {
     }
 }
 
+void GlBackend::Impl::SetLocalLights(const CameraPass& pass) {
+    constexpr int kMax = Light::kMaxLocalLights;
+    float pos[kMax * 4], color[kMax * 4], dir[kMax * 4];
+    int n = std::clamp(pass.lightCount, 0, kMax);
+    for (int i = 0; i < n; ++i) {
+        const LocalLight& l = pass.lights[i];
+        float* p = &pos[i * 4];
+        float* c = &color[i * 4];
+        float* d = &dir[i * 4];
+        p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = std::max(l.range, 1e-3f);
+        c[0] = l.color.r, c[1] = l.color.g, c[2] = l.color.b, c[3] = l.cosInner;
+        d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.cosOuter;
+    }
+    glUniform1i(mesh.lightCount, n);
+    if (n == 0) return;
+    glUniform4fv(mesh.lightPos, n, pos);
+    glUniform4fv(mesh.lightColor, n, color);
+    glUniform4fv(mesh.lightDir, n, dir);
+}
+
 void GlBackend::Impl::DrawPass(const CameraPass& pass, const FrameLighting& light) {
     const Rect& r = pass.pixelRect;
     if (r.width <= 0 || r.height <= 0) return;
@@ -600,6 +653,7 @@ void GlBackend::Impl::DrawPass(const CameraPass& pass, const FrameLighting& ligh
     glUniform1i(mesh.fogMode, light.fog ? light.fogMode : 0);
     glUniform3f(mesh.fogColor, light.fogColor.r, light.fogColor.g, light.fogColor.b);
     glUniform3f(mesh.fogParams, light.fogDensity, light.fogStart, light.fogEnd);
+    SetLocalLights(pass);
 
     // Every instance of the pass in one upload: opaque ones first, then see-through ones.
     instances.clear();

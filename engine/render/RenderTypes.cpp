@@ -10,6 +10,7 @@
 #include "engine/render/MapMarker.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MinimapCamera.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace eng {
 namespace {
@@ -53,6 +54,9 @@ constexpr std::array<std::pair<std::string_view, CameraClearFlags>, 4> kClearFla
 constexpr std::array<std::pair<std::string_view, LightType>, 3> kLightTypes = {{
     {"Spot", LightType::Spot}, {"Directional", LightType::Directional}, {"Point", LightType::Point},
 }};
+constexpr std::array<std::pair<std::string_view, ParticleSpace>, 2> kParticleSpaces = {{
+    {"Local", ParticleSpace::Local}, {"World", ParticleSpace::World},
+}};
 
 }  // namespace
 
@@ -72,6 +76,12 @@ struct FieldCodec<LightType> {
     static Json Write(const LightType& v, WriteContext&) { return WriteNamedEnum(v, kLightTypes); }
 };
 
+template <>
+struct FieldCodec<ParticleSpace> {
+    static bool Read(const Json& j, ParticleSpace& v, ReadContext&, std::string& e) { return ReadNamedEnum(j, v, kParticleSpaces, e); }
+    static Json Write(const ParticleSpace& v, WriteContext&) { return WriteNamedEnum(v, kParticleSpaces); }
+};
+
 void Camera::Reflect(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
@@ -87,7 +97,11 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
 
 void Light::Reflect(TypeBuilder<Light>& t) {
     // "type" names the component in content files, so the light's kind goes by another name.
-    t.Field("lightType", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity);
+    t.Field("lightType", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range)
+        .Field("spotAngle", &Light::spotAngle);
 }
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
@@ -96,6 +110,28 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
         .Field("texture", &MeshRenderer::texture)
         .Field("textureScale", &MeshRenderer::textureScale)
         .Field("unlit", &MeshRenderer::unlit);
+}
+
+void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
+    t.Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("duration", &ParticleSystem::duration)
+        .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Field("burstCount", &ParticleSystem::burstCount)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("radius", &ParticleSystem::radius)
+        .Field("spreadAngle", &ParticleSystem::spreadAngle)
+        .Field("simulationSpace", &ParticleSystem::simulationSpace)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("speedRandomness", &ParticleSystem::speedRandomness)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("endSize", &ParticleSystem::endSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("endColor", &ParticleSystem::endColor)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("texture", &ParticleSystem::texture)
+        .Field("lit", &ParticleSystem::lit);
 }
 
 void RegisterRenderTypes() {
@@ -107,6 +143,7 @@ void RegisterRenderTypes() {
     Types::Register<MeshRenderer>();
     Types::Register<MapMarker>();
     Types::Register<MinimapCamera>();
+    Types::Register<ParticleSystem>();
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
@@ -141,12 +142,14 @@ void Renderer::ListCamera(Camera* camera, CameraPass& pass) {
     pass.opaque.order_.clear();
     pass.transparent.items_ = &pass.items;
     pass.transparent.order_.clear();
+    pass.lightCount = 0;
     if (pass.pixelRect.width <= 0 || pass.pixelRect.height <= 0) return;
 
     Vector3 forward = camera->transform()->forward();
     Vector4 planes[6];
     camera->FrustumPlanes(planes);
     uint64_t listing = 0;
+    pass.lightCount = Light::GatherLocal(planes, pass.position, pass.lights);
     for (MeshRenderer* mr : RenderRegistry<MeshRenderer>::Items()) {
         if (!camera->Renders(mr->gameObject()->layer)) continue;
         const Mesh* mesh = mr->mesh();
@@ -169,6 +172,7 @@ void Renderer::ListCamera(Camera* camera, CameraPass& pass) {
         listing = (listing ^ reinterpret_cast<uintptr_t>(mr)) * 0x100000001b3ull;
     }
     SortOpaque(pass, listing);
+    ListParticles(camera, planes, pass);
     // See-through things draw back to front, so what is behind is already there to blend
     // with; neighbours that share a batch still draw as one call.
     auto& see = pass.transparent.order_;
@@ -211,6 +215,39 @@ void Renderer::SortOpaque(CameraPass& pass, uint64_t listing) {
     for (size_t k = 0; k < v.size(); ++k) order[k] = v[k].item;
     pass.lastOpaque = order;
     pass.lastListing = listing;
+}
+
+// Every live particle is a camera-facing quad among the see-through draws: sorted back to
+// front with the rest, and neighbours that share a texture draw as one batch.
+void Renderer::ListParticles(Camera* camera, const Vector4 (&planes)[6], CameraPass& pass) {
+    const Mesh* quad = Mesh::Primitive(PrimitiveType::Quad).get();
+    Quaternion facing = camera->transform()->rotation();
+    Vector3 forward = camera->transform()->forward();
+    for (ParticleSystem* ps : RenderRegistry<ParticleSystem>::Items()) {
+        int n = ps->particleCount();
+        if (n == 0 || !camera->Renders(ps->gameObject()->layer)) continue;
+        const Texture* texture = ps->ResolveTexture();
+        bool local = ps->simulationSpace == ParticleSpace::Local;
+        Matrix4x4 toWorld = local ? ps->transform()->localToWorldMatrix() : Matrix4x4::identity();
+        for (int i = 0; i < n; ++i) {
+            float size = ps->SizeOf(i);
+            if (size <= 0) continue;
+            Vector3 p = ps->particle(i).position;
+            if (local) p = toWorld.MultiplyPoint3x4(p);
+            if (!Camera::BoxInPlanes(planes, Bounds(p, Vector3::one() * size))) continue;
+            DrawItem& item = pass.items.emplace_back();
+            item.mesh = quad;
+            item.texture = texture;
+            item.model = Matrix4x4::TRS(p, facing, Vector3::one() * size);
+            item.color = ps->ColorOf(i);
+            item.unlit = !ps->lit;
+            item.distance = Vector3::Dot(p - pass.position, forward);
+            item.order = uint32_t(pass.items.size() - 1);
+            item.batch = BatchKey(quad, texture, item.unlit, item.model);
+            pass.transparent.order_.push_back(item.order);
+            ++stats_.particles;
+        }
+    }
 }
 
 void Renderer::PrepareFrame() {

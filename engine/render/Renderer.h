@@ -19,6 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 
 namespace eng {
 
@@ -75,6 +76,9 @@ struct CameraPass {
     // lists the same items, and objects move little from one frame to the next.
     std::vector<uint32_t> lastOpaque;
     uint64_t lastListing = 0;  // which renderers were listed, as a hash
+    // The point and spot lights that reach this view, nearest first.
+    LocalLight lights[Light::kMaxLocalLights];
+    int lightCount = 0;
 };
 
 // The scene-wide light of a frame.
@@ -125,6 +129,7 @@ public:
         int uiCommands = 0;
         int uiQuads = 0;
         int drawCalls = 0;  // GL draws issued (0 without GL)
+        int particles = 0;   // particle quads over all cameras (counted in meshes too)
     };
     const Stats& stats() const { return stats_; }
     const FrameLighting& lighting() const { return lighting_; }
@@ -151,6 +156,7 @@ private:
         uint32_t item;
     };
     std::vector<SortEntry> sortScratch_;
+    void ListParticles(Camera* camera, const Vector4 (&planes)[6], CameraPass& pass);
 
     struct Source {
         int token;

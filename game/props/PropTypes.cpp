@@ -3,6 +3,7 @@
 #include "engine/content/Reflect.h"
 #include "game/props/Footsteps.h"
 #include "game/props/MovingPlatform.h"
+#include "game/props/ObjectPool.h"
 #include "game/props/PlayerZones.h"
 #include "game/props/VitalsPickup.h"
 
@@ -16,4 +17,5 @@ void RegisterPropTypes() {
     eng::Types::Register<HealthPickup>();
     eng::Types::Register<FoodPickup>();
     eng::Types::Register<DrinkPickup>();
+    eng::Types::Register<ObjectPool>();
 }

@@ -1,6 +1,14 @@
 #include "game/weapons/WeaponTypes.h"
 
 #include "engine/content/Reflect.h"
+#include "game/weapons/BulletMark.h"
 #include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/TracerObject.h"
+#include "game/weapons/WeaponEffects.h"
 
-void RegisterWeaponTypes() { eng::Types::Register<PlayerWeapons>(); }
+void RegisterWeaponTypes() {
+    eng::Types::Register<PlayerWeapons>();
+    eng::Types::Register<WeaponEffects>();
+    eng::Types::Register<BulletMark>();
+    eng::Types::Register<TracerObject>();
+}
