@@ -53,7 +53,7 @@ public:
     float startSize = 0.1f, endSize = 0.1f;
     Color startColor = Color::white(), endColor = Color::white();
     float gravityModifier = 0.0f;  // 1: falls as bodies do
-    // A picture under content/textures/ for each quad (a soft dot); empty for a plain square.
+    // A picture under content/textures/ ("Effects/SoftDot.png") for each quad; empty for a plain square.
     std::string texture;
     bool lit = false;  // sparks glow; dust and smoke may take the scene's light
 
