@@ -78,7 +78,7 @@ struct FieldCodec<LightType> {
 
 template <>
 struct FieldCodec<ParticleSpace> {
-    static bool Read(const Json& j, ParticleSpace& v, ReadContext&, std::string& e) { return ReadNamedEnum(j, v, kParticleSpaces, e); }
+    static bool Read(const Json& j, ParticleSpace& v, std::string& e) { return ReadNamedEnum(j, v, kParticleSpaces, e); }
     static Json Write(const ParticleSpace& v, WriteContext&) { return WriteNamedEnum(v, kParticleSpaces); }
 };
 

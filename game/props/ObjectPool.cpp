@@ -145,33 +145,47 @@ void ObjectPool::IgnorePlayer(PoolEntry& entry, size_t slot) {
     entry.pairedWithPlayer[slot] = 1;
 }
 
-namespace eng {
+using ObjPlan = FieldPlan<Handle<GameObject>>;
 
-bool FieldCodec<PoolEntry>::Read(const Json& j, PoolEntry& v, ReadContext& ctx, std::string& e) {
+bool FieldPlan<PoolEntry>::Decode(const Json& j, Stored& out, std::string& e) {
     if (!j.is_object()) {
         e = "expected a pool entry object, found " + codec::TypeOfJson(j);
         return false;
     }
-    v = PoolEntry{};
+    out = Stored{};
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         std::string inner;
-        bool ok = k == "obj"                     ? FieldCodec<Handle<GameObject>>::Read(*it, v.obj, ctx, inner)
-                  : k == "prefab"                ? FieldCodec<std::string>::Read(*it, v.prefab, ctx, inner)
-                  : k == "poolSize"              ? FieldCodec<int>::Read(*it, v.poolSize, ctx, inner)
-                  : k == "ignorePlayerCollision" ? FieldCodec<bool>::Read(*it, v.ignorePlayerCollision, ctx, inner)
+        bool ok = k == "obj"                     ? ObjPlan::Decode(*it, out.obj, inner)
+                  : k == "prefab"                ? FieldCodec<std::string>::Read(*it, out.prefab, inner)
+                  : k == "poolSize"              ? FieldCodec<int>::Read(*it, out.poolSize, inner)
+                  : k == "ignorePlayerCollision" ? FieldCodec<bool>::Read(*it, out.ignorePlayerCollision, inner)
                                                  : (inner = "unknown pool entry field '" + k + "'", false);
         if (!ok) {
             e = k + ": " + inner;
             return false;
         }
     }
-    if (v.poolSize < 0) {
-        e = "poolSize: expected 0 or more, found " + std::to_string(v.poolSize);
+    if (out.poolSize < 0) {
+        e = "poolSize: expected 0 or more, found " + std::to_string(out.poolSize);
         return false;
     }
     return true;
 }
+
+FieldPlan<PoolEntry>::Stored FieldPlan<PoolEntry>::Capture(const PoolEntry& v, CaptureContext& ctx) {
+    return {ObjPlan::Capture(v.obj, ctx), v.prefab, v.poolSize, v.ignorePlayerCollision};
+}
+
+void FieldPlan<PoolEntry>::Apply(const Stored& s, PoolEntry& v) {
+    v = PoolEntry{};
+    ObjPlan::Apply(s.obj, v.obj);
+    v.prefab = s.prefab;
+    v.poolSize = s.poolSize;
+    v.ignorePlayerCollision = s.ignorePlayerCollision;
+}
+
+void FieldPlan<PoolEntry>::Resolve(const Stored& s, PoolEntry& v, BuildContext& ctx) { ObjPlan::Resolve(s.obj, v.obj, ctx); }
 
 Json FieldCodec<PoolEntry>::Write(const PoolEntry& v, WriteContext& ctx) {
     Json out = Json::object();
@@ -181,5 +195,3 @@ Json FieldCodec<PoolEntry>::Write(const PoolEntry& v, WriteContext& ctx) {
     out["ignorePlayerCollision"] = v.ignorePlayerCollision;
     return out;
 }
-
-}  // namespace eng

@@ -73,12 +73,24 @@ private:
     eng::ObjectId playerId_{};
 };
 
-namespace eng {
 // Entries are written inline: {"obj": "Templates/Shell", "poolSize": 20, "ignorePlayerCollision": true}
-// or {"prefab": "Effects/Sparks", "poolSize": 8}.
+// or {"prefab": "Effects/Sparks", "poolSize": 8}; the template object resolves like any
+// reference field.
 template <>
-struct FieldCodec<PoolEntry> {
-    static bool Read(const Json& j, PoolEntry& v, ReadContext& ctx, std::string& e);
+struct eng::FieldCodec<PoolEntry> {
     static Json Write(const PoolEntry& v, WriteContext& ctx);
 };
-}  // namespace eng
+template <>
+struct eng::FieldPlan<PoolEntry> {
+    struct Stored {
+        HandleValue<GameObject> obj;
+        std::string prefab;
+        int poolSize = 10;
+        bool ignorePlayerCollision = false;
+    };
+    static constexpr bool kReferences = true;
+    static bool Decode(const Json& j, Stored& out, std::string& e);
+    static Stored Capture(const PoolEntry& v, CaptureContext& ctx);
+    static void Apply(const Stored& s, PoolEntry& v);
+    static void Resolve(const Stored& s, PoolEntry& v, BuildContext& ctx);
+};
