@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
 
     eng::SdlApp app;
     if (!cl->headless) {
-        if (!eng::Window::DisplayAvailable() || !app.Init("Precinct", eng::Window::kLongSide, eng::Window::kShortSide, &error)) {
+        if (!eng::Window::DisplayAvailable() || !app.Init("Precinct", cl->windowWidth ? cl->windowWidth : eng::Window::kLongSide,
+                                                    cl->windowHeight ? cl->windowHeight : eng::Window::kShortSide, &error)) {
             std::fprintf(stderr,
                          "precinct: no display to open a window on%s%s\n"
                          "Run it under a virtual display:  xvfb-run -a precinct ...\n"

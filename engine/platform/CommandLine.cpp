@@ -15,7 +15,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string CommandLine::Usage() {
     return "usage: precinct [--headless] [--frames N] [--script FILE] [--autoplay] [--data-dir DIR]\n"
-           "                [--screenshot FILE] [--lang zh|en] [--seed N] [--scene NAME] [--verbose] [--help]";
+           "                [--screenshot FILE] [--lang zh|en] [--seed N] [--scene NAME] [--window WxH]\n"
+           "                [--verbose] [--help]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -71,6 +72,18 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         else if (name == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
         else if (name == "--screenshot") { if (!value(c.screenshot)) return std::nullopt; }
         else if (name == "--scene") { if (!value(c.scene)) return std::nullopt; }
+        else if (name == "--window") {
+            if (!value(v)) return std::nullopt;
+            size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 1 || h < 1 || w > 16384 || h > 16384) {
+                error = "--window needs a size such as 800x800, not '" + v + "'";
+                return std::nullopt;
+            }
+            c.windowWidth = w;
+            c.windowHeight = h;
+        }
         else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -18,6 +18,8 @@ struct CommandLine {
     std::string lang;                // "zh" or "en"; empty = the system language
     std::optional<uint64_t> seed;    // fixed randomness
     std::string scene;               // start at this scene (development)
+    int windowWidth = 0;             // --window WxH: the window's size (development); 0 = 1280x720
+    int windowHeight = 0;
     bool verbose = false;            // the diagnostic log on the terminal too
     bool help = false;
 

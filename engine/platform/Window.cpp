@@ -220,6 +220,11 @@ int Window::Height() const {
     return h;
 }
 
+GameArea Window::gameArea() const {
+    int w = Width(), h = Height();
+    return impl_->orientation == Orientation::Landscape ? GameArea::Letterbox(w, h) : GameArea::Whole(w, h);
+}
+
 void Window::SetOrientation(Orientation orientation) {
     if (orientation == impl_->orientation) return;
     impl_->orientation = orientation;
@@ -248,6 +253,7 @@ bool Window::quitRequested() const { return impl_->quit; }
 bool Window::PollEvents(const std::function<void(const InputEvent&)>& fn) {
     float sx = 1, sy = 1;
     impl_->Scale(sx, sy);
+    GameArea area = gameArea();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         InputEvent out;
@@ -270,8 +276,7 @@ bool Window::PollEvents(const std::function<void(const InputEvent&)>& fn) {
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) { send = false; break; }
                 out.type = InputEventType::MouseMove;
-                out.x = e.motion.x * sx;
-                out.y = e.motion.y * sy;
+                area.Map(e.motion.x * sx, e.motion.y * sy, out.x, out.y);
                 out.dx = e.motion.xrel * sx;
                 out.dy = e.motion.yrel * sy;
                 break;
@@ -280,8 +285,10 @@ bool Window::PollEvents(const std::function<void(const InputEvent&)>& fn) {
                 if (e.button.which == SDL_TOUCH_MOUSEID) { send = false; break; }
                 out.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseButtonDown : InputEventType::MouseButtonUp;
                 out.button = MouseButton(e.button.button);
-                out.x = e.button.x * sx;
-                out.y = e.button.y * sy;
+                // A press in a bar lands nowhere; a release always arrives so nothing stays held.
+                if (!area.Map(e.button.x * sx, e.button.y * sy, out.x, out.y) &&
+                    e.type == SDL_MOUSEBUTTONDOWN)
+                    send = false;
                 break;
             case SDL_MOUSEWHEEL: {
                 if (e.wheel.which == SDL_TOUCH_MOUSEID) { send = false; break; }
@@ -291,8 +298,7 @@ bool Window::PollEvents(const std::function<void(const InputEvent&)>& fn) {
                 out.dy = e.wheel.preciseY * flip;
                 int mx = 0, my = 0;
                 SDL_GetMouseState(&mx, &my);
-                out.x = mx * sx;
-                out.y = my * sy;
+                area.Map(mx * sx, my * sy, out.x, out.y);
                 break;
             }
             case SDL_FINGERDOWN:
@@ -303,10 +309,11 @@ bool Window::PollEvents(const std::function<void(const InputEvent&)>& fn) {
                                                     : InputEventType::TouchMove;
                 // Touches come normalised to the window; the rest of the engine counts pixels.
                 out.finger = static_cast<int64_t>(e.tfinger.fingerId);
-                out.x = e.tfinger.x * float(Width());
-                out.y = e.tfinger.y * float(Height());
                 out.dx = e.tfinger.dx * float(Width());
                 out.dy = e.tfinger.dy * float(Height());
+                if (!area.Map(e.tfinger.x * float(Width()), e.tfinger.y * float(Height()), out.x, out.y) &&
+                    e.type == SDL_FINGERDOWN)
+                    send = false;
                 break;
             case SDL_CONTROLLERDEVICEADDED: {
                 // `which` is a device index here, an instance id in every other controller event.
@@ -361,9 +368,10 @@ bool Window::PollEvents(const std::function<void(const InputEvent&)>& fn) {
             case SDL_WINDOWEVENT:
                 if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) { send = false; break; }
                 out.type = InputEventType::Resized;
-                out.x = float(Width());
-                out.y = float(Height());
                 impl_->Scale(sx, sy);
+                area = gameArea();
+                out.x = float(area.width);
+                out.y = float(area.height);
                 break;
             default:
                 send = false;

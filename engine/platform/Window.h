@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/input/InputEvent.h"
+#include "engine/platform/GameArea.h"
 
 namespace eng {
 
@@ -42,6 +43,10 @@ public:
     // Drawable size in pixels (larger than the window size on high-density screens).
     int Width() const;
     int Height() const;
+    // Where the game draws inside the drawable: letterboxed to 4:3 when a landscape window
+    // is narrower than that, the whole drawable otherwise (and always in portrait). Mouse
+    // and touch positions arrive in this area's pixels; a press in a bar is dropped.
+    GameArea gameArea() const;
 
     // Resizes to 720x1280 (portrait) or 1280x720 (landscape) when the orientation
     // changes; a scene's canvas asks for the one it was laid out for.

@@ -773,10 +773,19 @@ int GlBackend::DrawFrame(const FrameInput& in) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 
-    // To the window; the offscreen copy stays readable for screenshots.
+    // To the game area of the window, with black bars round it when the window is narrower
+    // than the area needs; the offscreen copy (the game area alone) stays readable for
+    // screenshots. GL counts rows from the bottom.
+    int dw = std::max(w, in.drawableWidth), dh = std::max(h, in.drawableHeight);
+    int x0 = std::clamp(in.area.x, 0, dw - w), y0 = std::clamp(dh - in.area.y - h, 0, dh - h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (dw != w || dh != h) {
+        glViewport(0, 0, dw, dh);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, w, h, x0, y0, x0 + w, y0 + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     g.drewFrame = true;
 

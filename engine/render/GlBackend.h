@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/GameArea.h"
 #include "engine/platform/Image.h"
 
 namespace eng {
@@ -17,7 +18,10 @@ struct CameraPass;
 struct FrameLighting;
 
 struct FrameInput {
-    int width = 0, height = 0;  // drawable pixels
+    int width = 0, height = 0;  // the game area's pixels: what every pass draws into
+    // The window's drawable and where the game area sits in it (the rest is black bars).
+    int drawableWidth = 0, drawableHeight = 0;
+    GameArea area;
     const std::vector<CameraPass>* passes = nullptr;
     const FrameLighting* lighting = nullptr;
     const std::vector<const UIBatch*>* ui = nullptr;

@@ -300,6 +300,11 @@ void Renderer::Render() {
     FrameInput in;
     in.width = Screen::width();
     in.height = Screen::height();
+    if (Window* w = Window::Current()) {
+        in.drawableWidth = w->Width();
+        in.drawableHeight = w->Height();
+        in.area = w->gameArea();
+    }
     in.passes = &passes_;
     in.lighting = &lighting_;
     in.ui = &uiBatches_;

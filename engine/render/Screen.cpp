@@ -15,12 +15,12 @@ Virtual& V() {
 }  // namespace
 
 int Screen::width() {
-    if (Window* w = Window::Current()) return w->Width();
+    if (Window* w = Window::Current()) return w->gameArea().width;
     return V().width;
 }
 
 int Screen::height() {
-    if (Window* w = Window::Current()) return w->Height();
+    if (Window* w = Window::Current()) return w->gameArea().height;
     return V().height;
 }
 

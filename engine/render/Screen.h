@@ -1,5 +1,6 @@
 #pragma once
-// The size of what is drawn into: the window's drawable when one is open, otherwise a
+// The size of what is drawn into: the window's game area when one is open (its drawable,
+// letterboxed to 4:3 when a landscape window is narrower than that), otherwise a
 // virtual screen (1280x720 landscape by default) so headless runs lay out, aim and cull
 // exactly as a windowed run of the same size would.
 #include "engine/platform/Window.h"

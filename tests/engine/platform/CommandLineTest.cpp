@@ -7,7 +7,8 @@ using eng::CommandLine;
 TEST(CommandLineTest, ReadsEveryOption) {
     std::string err;
     auto c = CommandLine::Parse({"--headless", "--frames", "60", "--script=run.txt", "--autoplay", "--data-dir", "/tmp/d",
-                                 "--screenshot", "out.png", "--lang", "zh", "--seed", "7", "--scene", "Menu", "--verbose"},
+                                 "--screenshot", "out.png", "--lang", "zh", "--seed", "7", "--scene", "Menu", "--verbose",
+                                 "--window", "800x600"},
                                 err);
     ASSERT_TRUE(c) << err;
     EXPECT_TRUE(c->headless);
@@ -20,6 +21,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(c->seed, 7u);
     EXPECT_EQ(c->scene, "Menu");
     EXPECT_TRUE(c->verbose);
+    EXPECT_EQ(c->windowWidth, 800);
+    EXPECT_EQ(c->windowHeight, 600);
     EXPECT_FALSE(CommandLine::Parse({"--headless"}, err)->verbose) << "quiet unless asked";
 
     auto odd = CommandLine::Parse({"--data-dir=--odd"}, err);
@@ -39,6 +42,9 @@ TEST(CommandLineTest, RefusesBadLines) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--data-dir="}, "--data-dir needs a non-empty value"},
         {{"menu"}, "unknown option 'menu'"},
+        {{"--window", "800"}, "--window needs a size such as 800x800"},
+        {{"--window", "0x600"}, "--window needs a size such as 800x800"},
+        {{"--window", "800x-6"}, "--window needs a size such as 800x800"},
         {{"--data-dir", "--autoplay"}, "--data-dir needs a value"},
         {{"--script", "--lang", "en"}, "--script needs a value"},
         {{"--frames", "--headless"}, "--frames needs a value"},
