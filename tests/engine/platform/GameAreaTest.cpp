@@ -16,7 +16,7 @@ TEST(GameArea, LetterboxesOnlyWhatIsNarrowerThanFourByThree) {
         {1024, 768, {0, 0, 1024, 768}},    // exactly 4:3: no bars
         {800, 800, {0, 100, 800, 600}},    // square: bars of 100 above and below
         {720, 1280, {0, 370, 720, 540}},   // portrait-shaped: a landscape strip in the middle
-        {801, 800, {0, 99, 801, 600}},     // odd sizes round down, the area stays within
+        {801, 799, {0, 99, 801, 600}},     // odd sizes round down, the area stays within
     };
     for (const AreaCase& c : cases) {
         GameArea a = GameArea::Letterbox(c.drawableWidth, c.drawableHeight);
