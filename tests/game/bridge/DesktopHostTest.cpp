@@ -8,19 +8,12 @@
 #include "engine/host/ScenarioRunner.h"
 #include "game/Game.h"
 #include "game/bridge/DesktopHost.h"
+#include "tests/engine/host/RecordingReceiver.h"
 
 using namespace eng;
 
 namespace {
-// Records what the host answers, like the game's receiver would get it.
-class Receiver : public Component {
-public:
-    std::vector<std::pair<std::string, std::string>> got;
-    bool OnMessage(std::string_view m, const std::any& a) override {
-        got.emplace_back(std::string(m), std::any_cast<std::string>(a));
-        return true;
-    }
-};
+using Receiver = RecordingReceiver;
 
 class DesktopHostTest : public ::testing::Test {
 protected:
