@@ -52,10 +52,6 @@ protected:
         go->transform()->SetPosition(at);
         return go->AddComponent<BoxCollider>();
     }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Runtime::Get().Step(1.0f / 60.0f);
-    }
-
     GameObject* root = nullptr;
     WeaponEffects* fx = nullptr;
     ObjectPool* pool = nullptr;
