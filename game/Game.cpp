@@ -42,6 +42,7 @@
 #include "game/ui/GameUITypes.h"
 #include "game/ui/LanguageManager.h"
 #include "game/ui/UIManager.h"
+#include "game/vehicles/VehicleTypes.h"
 #include "game/weapons/WeaponTypes.h"
 
 namespace {
@@ -64,6 +65,7 @@ void RegisterTypes() {
     RegisterInputTypes();
     RegisterPlayerTypes();
     RegisterWeaponTypes();
+    RegisterVehicleTypes();
     RegisterPropTypes();
 }
 

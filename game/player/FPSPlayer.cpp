@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/input/InputControl.h"
+#include "game/mission/PlayerController.h"
 #include "game/player/CameraControl.h"
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/PainFade.h"
@@ -110,10 +111,6 @@ void FPSPlayer::Start() {
         case 2: hitPoints = 700; break;
         default: break;
     }
-    if (healthSlider) {
-        healthSlider->SetMaxValue(std::max(hitPoints, maximumHitPoints));
-        healthSlider->SetValueWithoutNotify(hitPoints);
-    }
     ShowVitals();
 }
 
@@ -197,7 +194,9 @@ void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMeleeAttac
         else blockState = false;
     }
     if (hitPoints < 1.0f) Die();
-    if (healthSlider) healthSlider->SetValueWithoutNotify(hitPoints);
+    // The HUD health bar belongs to the rig controller (it sets the bar's maximum at start).
+    if (PlayerController* rig = PlayerController::instance; rig && rig->healthSlider)
+        rig->healthSlider->SetValueWithoutNotify(hitPoints);
 }
 
 void FPSPlayer::HealPlayer(float healAmt, bool isHungryThirsty) {
@@ -491,6 +490,5 @@ void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {
         .Field("hungerUiObjShadow", &FPSPlayer::hungerUiObjShadow)
         .Field("thirstUiObj", &FPSPlayer::thirstUiObj)
         .Field("thirstUiObjShadow", &FPSPlayer::thirstUiObjShadow)
-        .Field("helpTextObj", &FPSPlayer::helpTextObj)
-        .Field("healthSlider", &FPSPlayer::healthSlider);
+        .Field("helpTextObj", &FPSPlayer::helpTextObj);
 }

@@ -103,7 +103,6 @@ public:
     eng::Handle<eng::Text> hungerUiObj, hungerUiObjShadow;
     eng::Handle<eng::Text> thirstUiObj, thirstUiObjShadow;
     eng::Handle<eng::GameObject> helpTextObj;
-    eng::Handle<eng::Slider> healthSlider;  // the HUD health bar
 
     // ---- operations
     void ApplyDamage(float damage, eng::Transform* attacker = nullptr, bool isMeleeAttack = false);
