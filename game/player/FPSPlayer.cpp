@@ -486,6 +486,8 @@ void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {
         .Field("hitmarkerObj", &FPSPlayer::hitmarkerObj)
         .Field("healthUiObj", &FPSPlayer::healthUiObj)
         .Field("healthUiObjShadow", &FPSPlayer::healthUiObjShadow)
+        .Field("ammoUiObj", &FPSPlayer::ammoUiObj)
+        .Field("ammoUiObjShadow", &FPSPlayer::ammoUiObjShadow)
         .Field("hungerUiObj", &FPSPlayer::hungerUiObj)
         .Field("hungerUiObjShadow", &FPSPlayer::hungerUiObjShadow)
         .Field("thirstUiObj", &FPSPlayer::thirstUiObj)

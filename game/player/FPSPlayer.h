@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/player/AmmoText.h"
 
 class InputControl;
 class FPSRigidBodyWalker;
@@ -100,6 +101,7 @@ public:
     eng::Handle<eng::GameObject> levelLoadFadeObj;  // with LevelLoadFade
     eng::Handle<eng::UIImage> crosshairObj, hitmarkerObj;
     eng::Handle<eng::Text> healthUiObj, healthUiObjShadow;
+    eng::Handle<AmmoText> ammoUiObj, ammoUiObjShadow;  // written by the weapon in hand
     eng::Handle<eng::Text> hungerUiObj, hungerUiObjShadow;
     eng::Handle<eng::Text> thirstUiObj, thirstUiObjShadow;
     eng::Handle<eng::GameObject> helpTextObj;

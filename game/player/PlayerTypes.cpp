@@ -1,6 +1,7 @@
 #include "game/player/PlayerTypes.h"
 
 #include "engine/content/Reflect.h"
+#include "game/player/AmmoText.h"
 #include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
@@ -13,4 +14,5 @@ void RegisterPlayerTypes() {
     eng::Types::Register<SmoothMouseLook>();
     eng::Types::Register<CameraControl>();
     eng::Types::Register<PainFade>();
+    eng::Types::Register<AmmoText>();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/content/Reflect.h"
 #include "game/weapons/BulletMark.h"
+#include "game/weapons/CrosshairTint.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/TracerObject.h"
 #include "game/weapons/WeaponEffects.h"
@@ -11,4 +12,5 @@ void RegisterWeaponTypes() {
     eng::Types::Register<WeaponEffects>();
     eng::Types::Register<BulletMark>();
     eng::Types::Register<TracerObject>();
+    eng::Types::Register<CrosshairTint>();
 }
