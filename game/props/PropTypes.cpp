@@ -1,7 +1,11 @@
 #include "game/props/PropTypes.h"
 
 #include "engine/content/Reflect.h"
+#include "game/props/AppleFall.h"
+#include "game/props/BreakableObject.h"
+#include "game/props/ExplosiveObject.h"
 #include "game/props/Footsteps.h"
+#include "game/props/MineExplosion.h"
 #include "game/props/MovingPlatform.h"
 #include "game/props/ObjectPool.h"
 #include "game/props/PlayerZones.h"
@@ -18,4 +22,8 @@ void RegisterPropTypes() {
     eng::Types::Register<FoodPickup>();
     eng::Types::Register<DrinkPickup>();
     eng::Types::Register<ObjectPool>();
+    eng::Types::Register<BreakableObject>();
+    eng::Types::Register<ExplosiveObject>();
+    eng::Types::Register<MineExplosion>();
+    eng::Types::Register<AppleFall>();
 }

@@ -1,0 +1,144 @@
+#include "game/props/Explosion.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/player/FPSPlayer.h"
+#include "game/props/AppleFall.h"
+#include "game/props/BreakableObject.h"
+#include "game/props/ExplosiveObject.h"
+#include "game/props/MineExplosion.h"
+#include "game/props/ObjectPool.h"
+
+using namespace eng;
+
+float Blast::DamageAt(float distance) const {
+    if (radius <= 0.0f || distance >= radius) return 0.0f;
+    return damage * (1.0f - Mathf::Clamp01(distance / radius));
+}
+
+namespace {
+
+// What one collider belongs to, as far as a blast is concerned: the thing that takes the
+// damage, found once per collider (a character's parts all name the same one).
+struct Target {
+    Object* key = nullptr;  // for reaching each thing once
+    FPSPlayer* player = nullptr;
+    AppleFall* apples = nullptr;
+    BreakableObject* breakable = nullptr;
+    ExplosiveObject* explosive = nullptr;
+    MineExplosion* mine = nullptr;
+};
+
+Target TargetOf(Collider* c) {
+    Target t;
+    GameObject* go = c->gameObject();
+    if ((t.player = go->GetComponentInParent<FPSPlayer>())) {
+        t.key = t.player;
+        return t;
+    }
+    t.apples = go->GetComponentInParent<AppleFall>();
+    t.breakable = go->GetComponentInParent<BreakableObject>();
+    if (!t.breakable) t.explosive = go->GetComponentInParent<ExplosiveObject>();
+    if (!t.breakable && !t.explosive) t.mine = go->GetComponentInParent<MineExplosion>();
+    t.key = t.breakable ? static_cast<Object*>(t.breakable)
+            : t.explosive ? static_cast<Object*>(t.explosive)
+            : t.mine      ? static_cast<Object*>(t.mine)
+                          : static_cast<Object*>(t.apples);
+    return t;
+}
+
+// Kept between blasts so a blast allocates nothing once the lists have grown.
+struct Scratch {
+    std::vector<Collider*> colliders;
+    std::vector<Object*> reached;
+    std::vector<Rigidbody*> pushed;
+    std::vector<uint8_t> blocked;
+};
+Scratch& scratch() {
+    static Scratch s;
+    return s;
+}
+
+Vector3 NearestPoint(Collider* c, Vector3 centre) {
+    Vector3 lo, hi;
+    c->GetWorldBounds(lo, hi);
+    return Vector3::Min(Vector3::Max(centre, lo), hi);
+}
+
+bool Shielded(const Blast& blast, Vector3 centre, Collider* c, Object* key) {
+    if (!blast.lineOfSight) return false;
+    Vector3 lo, hi;
+    c->GetWorldBounds(lo, hi);
+    // Aim a little inside the target, so the line ends on its surface and not beside it.
+    Vector3 aim = Vector3::Lerp(NearestPoint(c, centre), (lo + hi) * 0.5f, 0.1f);
+    RaycastHit hit;
+    if (!Physics::Linecast(centre, aim, hit, blast.blockMask, QueryTriggerInteraction::Ignore)) return false;
+    if (hit.collider == c) return false;
+    if (Rigidbody* rb = c->attachedRigidbody(); rb && hit.collider->attachedRigidbody() == rb) return false;
+    return !key || TargetOf(hit.collider).key != key;
+}
+
+bool IsSelf(const BlastSource& source, Collider* c) {
+    return source.self && (c->gameObject() == source.self || c->transform()->IsChildOf(source.self->transform()));
+}
+
+}  // namespace
+
+BlastReport Explode(const Blast& blast, Vector3 centre, const BlastSource& source) {
+    BlastReport report;
+    if (ObjectPool::instance && blast.effectPoolIndex >= 0)
+        ObjectPool::instance->SpawnPooledObj(blast.effectPoolIndex, centre, Quaternion::identity());
+    if (blast.radius <= 0.0f) return report;
+
+    // Props set off by a blast arm and go off later, so blasts do not nest; should a
+    // damage call still reach code that explodes (a scene script), the inner blast
+    // works on lists of its own.
+    static int depth = 0;
+    Scratch nested;
+    Scratch& w = depth == 0 ? scratch() : nested;
+    ++depth;
+    w.reached.clear();
+    w.pushed.clear();
+    Physics::OverlapSphere(centre, blast.radius, w.colliders, blast.damageMask, QueryTriggerInteraction::Ignore);
+
+    for (Collider* c : w.colliders) {
+        if (IsSelf(source, c)) continue;
+        Target t = TargetOf(c);
+        Vector3 nearest = NearestPoint(c, centre);
+        float distance = Vector3::Distance(nearest, centre);
+        bool reachedBefore = false;
+        for (Object* o : w.reached) reachedBefore |= o == t.key;
+        Rigidbody* rb = c->attachedRigidbody();
+        bool push = rb && !rb->isKinematic();
+        for (Rigidbody* p : w.pushed) push &= p != rb;
+        if ((!t.key || reachedBefore) && !push) continue;
+        if (Shielded(blast, centre, c, t.key)) continue;
+
+        if (push) {
+            w.pushed.push_back(rb);
+            rb->AddExplosionForce(blast.force, centre, blast.radius, blast.upwardsModifier, ForceMode::Impulse);
+            ++report.bodies;
+        }
+        if (!t.key || reachedBefore) continue;
+        float damage = blast.DamageAt(distance);
+        if (damage <= 0.0f) continue;
+        w.reached.push_back(t.key);
+        ++report.targets;
+        if (t.player) {
+            t.player->ApplyDamage(damage, source.attacker, false);
+            continue;
+        }
+        // The same order a shot uses: apples first, then the first of the other props.
+        if (t.apples) t.apples->ApplyDamage(damage);
+        if (t.breakable) t.breakable->ApplyDamage(damage);
+        else if (t.explosive) t.explosive->ApplyDamage(damage);
+        else if (t.mine) t.mine->ApplyDamage(damage);
+    }
+    --depth;
+    return report;
+}

@@ -1,0 +1,38 @@
+#include "game/props/ExplosiveObject.h"
+
+#include "engine/content/FieldCodecs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+using namespace eng;
+
+ExplosiveObject::ExplosiveObject() { SetPhases(Phase::Update); }
+
+void ExplosiveObject::Reflect(TypeBuilder<ExplosiveObject>& t) {
+    t.Field("hitPoints", &ExplosiveObject::hitPoints)
+        .Field("detonationDelay", &ExplosiveObject::detonationDelay)
+        .Field("byPlayer", &ExplosiveObject::byPlayer);
+    ReflectBlast(t, &ExplosiveObject::blast);
+}
+
+void ExplosiveObject::ApplyDamage(float damage) {
+    if (armed_ || damage <= 0.0f) return;
+    hitPoints -= damage;
+    if (hitPoints > 0.0f) return;
+    hitPoints = 0.0f;
+    armed_ = true;
+    armedTime_ = 0.0f;
+}
+
+void ExplosiveObject::Update() {
+    if (!armed_ || exploded_) return;
+    armedTime_ += Time::deltaTime();
+    if (armedTime_ >= detonationDelay) Detonate();
+}
+
+void ExplosiveObject::Detonate() {
+    exploded_ = true;
+    Explode(blast, transform()->position(), {transform(), byPlayer, gameObject()});
+    gameObject()->SetActive(false);
+}

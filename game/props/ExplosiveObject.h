@@ -1,0 +1,38 @@
+#pragma once
+// A prop that explodes when damaged enough: the red barrel, a gas canister.
+//
+// Damage (a shot, a blast, an NPC's stray bullet) lowers `hitPoints`; at 0 the prop is
+// armed and goes off `detonationDelay` seconds later, never inside the call that armed
+// it. So a blast that reaches a neighbouring barrel arms it, and that one goes off a
+// moment later (the chain ripples down a row of barrels), each barrel exactly once, and
+// two barrels can never set each other off in a loop. On going off it runs the shared
+// blast (Explosion.h) from its centre and switches its object off.
+#include "engine/content/Reflect.h"
+#include "engine/core/Component.h"
+#include "game/props/Explosion.h"
+
+class ExplosiveObject : public eng::Component {
+public:
+    ExplosiveObject();
+
+    float hitPoints = 20.0f;
+    float detonationDelay = 0.2f;
+    bool byPlayer = true;  // credit for what the blast kills (an NPC-side prop says false)
+    Blast blast;
+
+    void ApplyDamage(float damage);
+    bool armed() const { return armed_; }
+    bool exploded() const { return exploded_; }
+
+    static void Reflect(eng::TypeBuilder<ExplosiveObject>& t);
+
+protected:
+    void Update() override;
+
+private:
+    void Detonate();
+
+    bool armed_ = false;
+    bool exploded_ = false;
+    float armedTime_ = 0.0f;
+};
