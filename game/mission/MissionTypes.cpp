@@ -1,6 +1,7 @@
 #include "game/mission/MissionTypes.h"
 
 #include "engine/content/Reflect.h"
+#include "game/mission/CiviliansController.h"
 #include "game/mission/GamePanel.h"
 #include "game/mission/GameUIController.h"
 #include "game/mission/LevelController.h"
@@ -22,4 +23,5 @@ void RegisterMissionTypes() {
     eng::Types::Register<PausePanel>();
     eng::Types::Register<PlayerController>();
     eng::Types::Register<PlaceholderEnemy>();
+    eng::Types::Register<CiviliansController>();
 }
