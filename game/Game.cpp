@@ -33,6 +33,7 @@
 #include "game/input/InputTypes.h"
 #include "game/menu/MenuTypes.h"
 #include "game/mission/MissionTypes.h"
+#include "game/npc/NpcTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/props/PropTypes.h"
 #include "game/scenes/SceneTypes.h"
@@ -66,6 +67,7 @@ void RegisterTypes() {
     RegisterPlayerTypes();
     RegisterWeaponTypes();
     RegisterVehicleTypes();
+    RegisterNpcTypes();
     RegisterPropTypes();
 }
 

@@ -88,6 +88,20 @@ void AudioSource::StartMain(double dspTime) {
 
 void AudioSource::Play() { StartMain(-1.0); }
 
+AudioSource* AudioSource::PlayClipAtPoint(AudioClip* clip, Vector3 position, float volume, float maxDistance) {
+    if (!clip) return nullptr;
+    GameObject* go = GameObject::Create("One shot audio");
+    go->transform()->SetPosition(position);
+    auto* s = go->AddComponent<AudioSource>();
+    s->clip = clip;
+    s->volume = volume;
+    s->spatialBlend = 1.0f;
+    s->maxDistance = maxDistance;
+    s->Play();
+    Destroy(go, clip->length());
+    return s;
+}
+
 void AudioSource::PlayScheduled(double dspTime) { StartMain(std::max(0.0, dspTime)); }
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {

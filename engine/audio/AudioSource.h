@@ -11,6 +11,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentList.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 
@@ -40,6 +41,12 @@ public:
     void Stop();
     void Pause();
     void UnPause();
+
+    // Plays `clip` once from `position` on a short-lived object of its own (fully
+    // positional), which is destroyed when the clip has played. Returns that source, or
+    // null without a clip.
+    static AudioSource* PlayClipAtPoint(AudioClip* clip, Vector3 position, float volume = 1.0f,
+                                        float maxDistance = 500.0f);
 
     // The main clip is playing (scheduled counts, paused does not).
     bool isPlaying() const;

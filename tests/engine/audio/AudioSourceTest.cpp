@@ -95,6 +95,22 @@ TEST_F(AudioSourceTest, OneShotsLayerAndStopWithTheSource) {
     EXPECT_EQ(M().activeVoiceCount(), 0);
 }
 
+TEST_F(AudioSourceTest, ClipAtPointPlaysPositionallyAndCleansUp) {
+    EXPECT_EQ(AudioSource::PlayClipAtPoint(nullptr, {}), nullptr);
+    AudioSource* s = AudioSource::PlayClipAtPoint(clip_.get(), {3, 0, 4}, 0.5f, 40.0f);
+    ASSERT_NE(s, nullptr);
+    Handle<GameObject> speaker = s->gameObject();
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(s->transform()->position(), (Vector3{3, 0, 4}));
+    EXPECT_EQ(s->spatialBlend, 1.0f);
+    EXPECT_EQ(s->volume, 0.5f);
+    EXPECT_EQ(s->maxDistance, 40.0f);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_TRUE(speaker) << "kept while the one-second clip plays";
+    for (int i = 0; i < 40; ++i) Frame();
+    EXPECT_FALSE(speaker) << "gone once the clip has played";
+}
+
 TEST_F(AudioSourceTest, ScheduledPlayStartsOnTheDspClock) {
     Pull(1000);
     AudioSource* s = MakeSource();

@@ -1,0 +1,33 @@
+#include "game/npc/LocationDamage.h"
+
+#include "engine/content/FieldCodecs.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/npc/CharacterDamage.h"
+
+using namespace eng;
+
+void LocationDamage::Reflect(TypeBuilder<LocationDamage>& t) {
+    t.Field("damageMultiplier", &LocationDamage::damageMultiplier)
+        .Field("damageForce", &LocationDamage::damageForce)
+        .Field("headShot", &LocationDamage::headShot)
+        .Field("sloMoKillChance", &LocationDamage::sloMoKillChance)
+        .Field("sloMoTime", &LocationDamage::sloMoTime);
+}
+
+void LocationDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos, Transform* attacker,
+                                 bool isPlayer, bool isExplosion) {
+    CharacterDamage* character = GetComponentInParent<CharacterDamage>();
+    if (!character) {
+        Log::Line("<color=red>LocationDamage:</color> NPC body part hit without reference to its main AI script "
+                  "component, please set reference in inspector.");
+        return;
+    }
+    Rigidbody* body = GetComponent<Rigidbody>();
+    // The multiplier rewards aim: a blast reaches every part alike, whoever set it off.
+    if (isPlayer && !isExplosion)
+        character->ApplyDamage(damage * damageMultiplier, attackDir, attackerPos, attacker, true, isExplosion, body,
+                               damageForce);
+    else
+        character->ApplyDamage(damage, attackDir, attackerPos, attacker, false, isExplosion, body, damageForce);
+}

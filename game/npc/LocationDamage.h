@@ -1,0 +1,31 @@
+#pragma once
+// LocationDamage: one body part of a ragdoll NPC. A hit on the part is passed to the NPC's
+// CharacterDamage: the player's shots times `damageMultiplier` (a head takes more), any
+// other damage (an NPC's, a blast's) as it is. A player kill through the part close by plays `headShot` once and
+// may start the player's bullet time.
+#include "engine/audio/AudioClipField.h"
+#include "engine/content/Reflect.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+class AI;
+
+class LocationDamage : public eng::Component {
+public:
+    eng::Handle<AI> AIComponent;  // the NPC this part belongs to
+    float damageMultiplier = 1.0f;
+    float damageForce = 2.75f;
+    eng::AudioClip* headShot = nullptr;
+    float sloMoKillChance = 0.0f, sloMoTime = 0.9f;
+
+    void ApplyDamage(float damage, eng::Vector3 attackDir, eng::Vector3 attackerPos, eng::Transform* attacker,
+                     bool isPlayer, bool isExplosion);
+
+    bool headShotState() const { return headShotState_; }
+
+    static void Reflect(eng::TypeBuilder<LocationDamage>& t);
+
+private:
+    bool headShotState_ = false;
+};
