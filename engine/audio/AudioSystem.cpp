@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace eng {
@@ -39,12 +40,22 @@ void AudioSystem::Shutdown() {
 
 double AudioSystem::dspTime() { return Get().mixer().dspTime(); }
 
+bool AudioSystem::clockRunning() {
+    const AudioSystem& s = Get();
+    return s.dspMovedAt_ >= 0.0 && Time::realtimeSinceStartup() - s.dspMovedAt_ <= kClockStallSeconds;
+}
+
 Mixer& AudioSystem::mixer() { return device_->mixer(); }
 AudioDevice& AudioSystem::device() { return *device_; }
 
 void AudioSystem::BeginFrame() {
     // The first frame has been drawn and shown by the time the second one begins.
     if (device_->connectPending() && ++framesBegun_ >= 2) device_->Connect();
+    const double dsp = mixer().dspTime();
+    if (dsp != seenDspTime_) {
+        seenDspTime_ = dsp;
+        dspMovedAt_ = Time::realtimeSinceStartup();
+    }
 }
 
 void AudioSystem::LateUpdate() {
@@ -59,6 +70,8 @@ void AudioSystem::LateUpdate() {
 
 void AudioSystem::OnReset() {
     mixer().StopAll();
+    seenDspTime_ = mixer().dspTime();
+    dspMovedAt_ = -1.0;
     AudioListener::volume = 1.0f;
 }
 

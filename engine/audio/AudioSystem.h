@@ -28,6 +28,11 @@ public:
 
     // Seconds of audio mixed so far (stands still on the null backend).
     static double dspTime();
+    // The DSP clock moved within the last kClockStallSeconds of real time, as seen at the
+    // start of each frame. False on the null backend and when a device has stopped
+    // pulling audio, so code timed on the clock can fall back to game time.
+    static bool clockRunning();
+    static constexpr double kClockStallSeconds = 0.25;
 
     Mixer& mixer();
     AudioDevice& device();
@@ -43,6 +48,8 @@ private:
     explicit AudioSystem(std::unique_ptr<AudioDevice> device);
     std::unique_ptr<AudioDevice> device_;
     int framesBegun_ = 0;
+    double seenDspTime_ = 0.0;
+    double dspMovedAt_ = -1.0;  // real time the clock was last seen moving; < 0 never
 };
 
 // Registers AudioSource and AudioListener with the content loader.

@@ -134,14 +134,14 @@ void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMeleeAttac
     }
     float now = Now();
     HeldWeapon* weapon = weapons_ ? weapons_->CurrentWeapon() : nullptr;
-    if (attacker && weapon && weapon->zoomIsBlock() && weapon->blockDefenseAmt() > 0 && zoomed &&
-        (!weapon->onlyBlockMelee() || isMeleeAttack) && !weapon->inFiringInterval()) {
+    if (attacker && weapon && weapon->ZoomIsBlock() && weapon->BlockDefense() > 0 && zoomed &&
+        (!weapon->OnlyBlocksMelee() || isMeleeAttack) && !weapon->InFiringInterval()) {
         Vector3 toAttacker = (attacker->position() - transform()->position()).normalized();
         Vector3 facing = camera_ ? camera_->transform()->forward() : transform()->forward();
         blockAngle = Vector3::Dot(toAttacker, facing);
-        if (blockAngle > weapon->blockCoverage()) {
-            PlayFx(weapon->blockSound());
-            damage *= 1.0f - weapon->blockDefenseAmt();
+        if (blockAngle > weapon->BlockCoverage()) {
+            PlayFx(weapon->BlockSound());
+            damage *= 1.0f - weapon->BlockDefense();
             blockState = true;
         }
     }
@@ -183,14 +183,14 @@ void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMeleeAttac
         Vector3 e = cam->localEulerAngles();
         Quaternion target = Quaternion::Euler(e.x - kx, e.y - ky, e.z);
         float amount = damage / (painScreenKickAmt * 10.0f);
-        if (zoomed && weapon && !weapon->zoomIsBlock()) amount /= 3.0f;
+        if (zoomed && weapon && !weapon->ZoomIsBlock()) amount /= 3.0f;
         if (blockState) amount = 0.025f;
         amount = Mathf::Clamp(amount, 0.0f, 0.15f);
         cam->SetLocalRotation(Quaternion::Slerp(cam->localRotation(), target, amount));
     }
 
-    if (weapon && weapon->zoomIsBlock()) {
-        if (weapon->hitCancelsBlock()) zoomed = false;
+    if (weapon && weapon->ZoomIsBlock()) {
+        if (weapon->HitCancelsBlock()) zoomed = false;
         else blockState = false;
     }
     if (hitPoints < 1.0f) Die();
@@ -386,7 +386,7 @@ void FPSPlayer::UpdateAiming(float now) {
     bool proneMoving = walker_ && walker_->proneMove;
     bool hidden = walker_ && walker_->hideWeapon;
     float scale = Time::timeScale();
-    if (in && in->zoomHold && weapon && weapon->canZoom() && !blockState && !weapon->reloading() && !proneMoving &&
+    if (in && in->zoomHold && weapon && weapon->CanZoom() && !blockState && !weapon->IsReloading() && !proneMoving &&
         !hidden) {
         if (!zoomStartState) {
             zoomStart = now;

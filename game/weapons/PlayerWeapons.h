@@ -7,6 +7,7 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 
 class HeldWeapon;
 class InputControl;
@@ -18,6 +19,14 @@ public:
     // Slot 0 (empty hands) first; an empty slot is a null entry.
     std::vector<eng::Handle<eng::GameObject>> weaponOrder;
     int currentWeapon = 0;
+
+    // Switching and grenade state the weapon in hand reads and writes.
+    bool switching = false;          // for a moment after each switch
+    float sprintSwitchTime = -16.0f;  // the weapon entered or left its sprint pose
+    int grenadeWeapon = -1;          // weapon number of the current grenade type
+    bool displayingGrenade = false;
+    bool pullGrenadeState = false, grenadeThrownState = false, offhandThrowActive = false;
+    eng::Color waterMuzzleFlashColor{0.5f, 0.7f, 1.0f, 1.0f};
 
     // The weapon in hand, or null with empty hands.
     HeldWeapon* CurrentWeapon() const;

@@ -5,6 +5,7 @@
 #include "game/weapons/CrosshairTint.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/TracerObject.h"
+#include "game/weapons/WeaponBehavior.h"
 #include "game/weapons/WeaponEffects.h"
 
 void RegisterWeaponTypes() {
@@ -13,4 +14,5 @@ void RegisterWeaponTypes() {
     eng::Types::Register<BulletMark>();
     eng::Types::Register<TracerObject>();
     eng::Types::Register<CrosshairTint>();
+    eng::Types::Register<WeaponBehavior>();
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the weapon inventory.
+// Registers the weapons, the inventory and the shot effects.
 void RegisterWeaponTypes();

@@ -208,5 +208,26 @@ TEST_F(AudioSourceTest, LoadsFromContentWithItsFields) {
     EXPECT_TRUE(Log::Contains("sounds/NoSuchSound.json: no such recipe"));
 }
 
+// Code timed on the DSP clock asks whether it moves: it does while a device pulls audio,
+// and stops counting as running a quarter second (real time) after the pulling stops.
+TEST_F(AudioSourceTest, ClockRunsOnlyWhileAudioIsPulled) {
+    Frame();
+    EXPECT_FALSE(AudioSystem::clockRunning());  // the null device never pulls
+    for (int i = 0; i < 10; ++i) {
+        Pull(800);
+        Frame();
+        EXPECT_TRUE(AudioSystem::clockRunning()) << "frame " << i;
+    }
+    for (int i = 0; i < 12; ++i) Frame();  // 0.2 s without a pull: a slow device, still running
+    EXPECT_TRUE(AudioSystem::clockRunning());
+    for (int i = 0; i < 6; ++i) Frame();  // 0.3 s: stalled
+    EXPECT_FALSE(AudioSystem::clockRunning());
+    Pull(800);
+    Frame();
+    EXPECT_TRUE(AudioSystem::clockRunning());
+    Runtime::Reset();
+    EXPECT_FALSE(AudioSystem::clockRunning());
+}
+
 }  // namespace
 }  // namespace eng
