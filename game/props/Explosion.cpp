@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 #include "game/props/AppleFall.h"
 #include "game/props/BreakableObject.h"
@@ -87,12 +89,27 @@ bool IsSelf(const BlastSource& source, Collider* c) {
     return source.self && (c->gameObject() == source.self || c->transform()->IsChildOf(source.self->transform()));
 }
 
+// The view jolts away from a blast nearby; the mouse look eases it back.
+void ShakeView(const Blast& blast, Vector3 centre) {
+    CameraControl* cam = CameraControl::Main();
+    if (!cam || blast.shakeRadius <= 0.0f || blast.shakeAmount <= 0.0f) return;
+    Transform* t = cam->transform();
+    float distance = Vector3::Distance(t->position(), centre);
+    if (distance >= blast.shakeRadius) return;
+    float strength = blast.shakeAmount * (1.0f - distance / blast.shakeRadius);
+    Vector3 e = t->localEulerAngles();
+    float up = Random::Range(2.0f, 4.0f) * strength;
+    float side = Random::Range(-2.5f, 2.5f) * strength;
+    t->SetLocalRotation(Quaternion::Euler(e.x - up, e.y + side, e.z));
+}
+
 }  // namespace
 
 BlastReport Explode(const Blast& blast, Vector3 centre, const BlastSource& source) {
     BlastReport report;
     if (ObjectPool::instance && blast.effectPoolIndex >= 0)
         ObjectPool::instance->SpawnPooledObj(blast.effectPoolIndex, centre, Quaternion::identity());
+    ShakeView(blast, centre);
     if (blast.radius <= 0.0f) return report;
 
     // Props set off by a blast arm and go off later, so blasts do not nest; should a

@@ -125,6 +125,21 @@ void ObjectPool::RecyclePooledObj(int index, GameObject* obj) {
     Log::Line("ObjectPool: " + obj->name + " is not a copy of entry " + std::to_string(index) + "; left as it is");
 }
 
+int ObjectPool::EntryOf(const GameObject* obj) const {
+    if (!obj) return -1;
+    for (size_t i = 0; i < objRegistry.size(); ++i)
+        for (const auto& copy : objRegistry[i].pooledObjs)
+            if (copy.get() == obj) return int(i);
+    return -1;
+}
+
+void ObjectPool::Recycle(GameObject* obj) {
+    if (!obj) return;
+    int entry = EntryOf(obj);
+    if (entry >= 0) RecyclePooledObj(entry, obj);
+    else obj->SetActive(false);
+}
+
 void ObjectPool::IgnorePlayer(PoolEntry& entry, size_t slot) {
     GameObject* player = player_.get();
     if (!player) {

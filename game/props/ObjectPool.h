@@ -54,6 +54,11 @@ public:
     // Deactivates `obj`, a copy of entry `index`; anything else is left alone (a log line).
     void RecyclePooledObj(int index, eng::GameObject* obj);
 
+    // The entry `obj` is a copy of, or -1: lets a pooled object put itself away.
+    int EntryOf(const eng::GameObject* obj) const;
+    // Puts `obj` back into its entry; an object of no entry is only deactivated.
+    void Recycle(eng::GameObject* obj);
+
     // Makes the copies of an entry added or changed after Awake (tests, code-built pools).
     void FillEntry(int index);
 

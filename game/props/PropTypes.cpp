@@ -5,10 +5,13 @@
 #include "game/props/BreakableObject.h"
 #include "game/props/ExplosiveObject.h"
 #include "game/props/Footsteps.h"
+#include "game/props/GrenadeObject.h"
 #include "game/props/MineExplosion.h"
 #include "game/props/MovingPlatform.h"
 #include "game/props/ObjectPool.h"
 #include "game/props/PlayerZones.h"
+#include "game/props/PooledEffect.h"
+#include "game/props/ShellEjection.h"
 #include "game/props/VitalsPickup.h"
 
 void RegisterPropTypes() {
@@ -26,4 +29,7 @@ void RegisterPropTypes() {
     eng::Types::Register<ExplosiveObject>();
     eng::Types::Register<MineExplosion>();
     eng::Types::Register<AppleFall>();
+    eng::Types::Register<GrenadeObject>();
+    eng::Types::Register<ShellEjection>();
+    eng::Types::Register<PooledEffect>();
 }
