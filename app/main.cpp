@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
         const auto& settings = eng::ActiveSceneSettings();
         if (settings.contains("render")) eng::RenderSettings::Apply(settings["render"]);
     });
-    eng::SceneManager::LoadScene(StartScene(*cl));
+    if (cl->level) StartMission(cl->level);
+    else eng::SceneManager::LoadScene(StartScene(*cl));
+    if (cl->autoplay) StartAutoplay(cl->level);
 
     eng::AppLoopSettings loop;
     loop.frames = cl->frames;
@@ -124,7 +126,7 @@ int main(int argc, char** argv) {
             return dt;
         };
     }
-    int code = eng::RunAppLoop(loop);
+    int code = FinishAutoplay(eng::RunAppLoop(loop));
     if (!cl->screenshot.empty() && !eng::Renderer::Get().Screenshot(cl->screenshot)) {
         std::fprintf(stderr, "precinct: no screenshot written to %s (nothing was rendered)\n", cl->screenshot.c_str());
         if (code == 0) code = 1;

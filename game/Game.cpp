@@ -25,6 +25,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITypes.h"
+#include "engine/platform/CommandLine.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/BotTypes.h"
 #include "game/bridge/BridgeTypes.h"
 #include "game/bridge/ClientIdeMessage.h"
 #include "game/bridge/DesktopHost.h"
@@ -32,6 +35,7 @@
 #include "game/bridge/ScriptedHost.h"
 #include "game/input/InputTypes.h"
 #include "game/menu/MenuTypes.h"
+#include "game/mission/LevelController.h"
 #include "game/mission/MissionTypes.h"
 #include "game/npc/NpcTypes.h"
 #include "game/player/PlayerTypes.h"
@@ -69,6 +73,7 @@ void RegisterTypes() {
     RegisterVehicleTypes();
     RegisterNpcTypes();
     RegisterPropTypes();
+    RegisterBotTypes();
 }
 
 // What the scenario runner needs from the interface and the game, and the steps each
@@ -102,6 +107,26 @@ void RegisterGame(GameHost host) {
         case GameHost::Desktop: eng::NativeHost::Use(std::make_unique<DesktopHost>()); break;
         case GameHost::Scripted: eng::NativeHost::Use(std::make_unique<ScriptedHost>()); break;
     }
+}
+
+static_assert(eng::CommandLine::kMissions == LevelController::kMissions, "--level takes the game's missions");
+
+void StartMission(int level) {
+    Constants::level = level - 1;
+    BrawnManager::Instance().tempLevelId = level;
+    eng::SceneManager::LoadScene("GamePlay");
+}
+
+void StartAutoplay(int level) { AutoPlayer::Get().Begin(level); }
+
+int FinishAutoplay(int loopExitCode) {
+    AutoPlayer& bot = AutoPlayer::Get();
+    if (!bot.active()) return loopExitCode;
+    if (!bot.finished()) {
+        bot.Abandon();
+        return 1;
+    }
+    return loopExitCode;
 }
 
 void ResetGame(uint64_t seed) {

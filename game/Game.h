@@ -17,6 +17,19 @@ enum class GameHost {
 // call only installs the host it names.
 void RegisterGame(GameHost host);
 
+// Straight into mission `level` (1-based, 1..10; --level): what choosing it in the level
+// select records for the mission (Constants.level, BrawnManager.tempLevelId), then the
+// mission scene "GamePlay". No brawn is spent.
+void StartMission(int level);
+
+// The bot plays (--autoplay): `level` 0 goes from the hub through the level select,
+// 1..10 plays the mission StartMission entered. It asks the app to quit when the mission
+// ends (0 won, 1 lost) after printing its summary line.
+void StartAutoplay(int level);
+// The exit code of a run that ended: the loop's own, or 1 when the bot played and the
+// run stopped before its mission ended (the bot then prints its summary as unfinished).
+int FinishAutoplay(int loopExitCode);
+
 // A fresh start for the next test, as if the process had just begun: every object,
 // routine, scene and the time of the engine (eng::Runtime::Reset) with no build list or
 // scene loader installed, the random numbers

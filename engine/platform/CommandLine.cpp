@@ -1,6 +1,7 @@
 #include "engine/platform/CommandLine.h"
 
 #include <charconv>
+#include <string>
 
 namespace eng {
 
@@ -15,8 +16,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string CommandLine::Usage() {
     return "usage: precinct [--headless] [--frames N] [--script FILE] [--autoplay] [--data-dir DIR]\n"
-           "                [--screenshot FILE] [--lang zh|en] [--seed N] [--scene NAME] [--window WxH]\n"
-           "                [--verbose] [--help]";
+           "                [--screenshot FILE] [--lang zh|en] [--seed N] [--level N] [--scene NAME]\n"
+           "                [--window WxH] [--verbose] [--help]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -64,6 +65,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             uint64_t s = 0;
             if (!ParseNumber(v, s)) { error = "--seed needs a whole number, not '" + v + "'"; return std::nullopt; }
             c.seed = s;
+        } else if (name == "--level") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, c.level) || c.level < 1 || c.level > kMissions) {
+                error = "--level needs a mission number from 1 to " + std::to_string(kMissions) + ", not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (name == "--lang") {
             if (!value(v)) return std::nullopt;
             if (v != "zh" && v != "en") { error = "--lang takes zh or en, not '" + v + "'"; return std::nullopt; }
@@ -93,6 +100,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = name + " needs a non-empty value";
             return std::nullopt;
         }
+    }
+    if (c.level && !c.scene.empty()) {
+        error = "--level starts the mission scene itself; leave out --scene";
+        return std::nullopt;
     }
     return c;
 }

@@ -9,6 +9,8 @@
 namespace eng {
 
 struct CommandLine {
+    static constexpr int kMissions = 10;  // --level takes 1 .. kMissions
+
     bool headless = false;
     int frames = -1;                 // stop after this many frames; -1 runs until quit
     std::string script;              // scenario file driving the run
@@ -18,6 +20,7 @@ struct CommandLine {
     std::string lang;                // "zh" or "en"; empty = the system language
     std::optional<uint64_t> seed;    // fixed randomness
     std::string scene;               // start at this scene (development)
+    int level = 0;                   // --level N: straight into mission N (1-based); 0 = the usual start
     int windowWidth = 0;             // --window WxH: the window's size (development); 0 = 1280x720
     int windowHeight = 0;
     bool verbose = false;            // the diagnostic log on the terminal too

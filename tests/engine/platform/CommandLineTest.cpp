@@ -7,8 +7,8 @@ using eng::CommandLine;
 TEST(CommandLineTest, ReadsEveryOption) {
     std::string err;
     auto c = CommandLine::Parse({"--headless", "--frames", "60", "--script=run.txt", "--autoplay", "--data-dir", "/tmp/d",
-                                 "--screenshot", "out.png", "--lang", "zh", "--seed", "7", "--scene", "Menu", "--verbose",
-                                 "--window", "800x600"},
+                                 "--screenshot", "out.png", "--lang", "zh", "--seed", "7", "--verbose",
+                                 "--window", "800x600", "--level", "10"},
                                 err);
     ASSERT_TRUE(c) << err;
     EXPECT_TRUE(c->headless);
@@ -19,10 +19,13 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(c->screenshot, "out.png");
     EXPECT_EQ(c->lang, "zh");
     EXPECT_EQ(c->seed, 7u);
-    EXPECT_EQ(c->scene, "Menu");
+    EXPECT_EQ(CommandLine::Parse({"--scene", "Menu"}, err)->scene, "Menu");
     EXPECT_TRUE(c->verbose);
     EXPECT_EQ(c->windowWidth, 800);
     EXPECT_EQ(c->windowHeight, 600);
+    EXPECT_EQ(c->level, 10);
+    EXPECT_EQ(CommandLine::Parse({"--level=1"}, err)->level, 1);
+    EXPECT_EQ(CommandLine::Parse({"--headless"}, err)->level, 0) << "no mission unless asked";
     EXPECT_FALSE(CommandLine::Parse({"--headless"}, err)->verbose) << "quiet unless asked";
 
     auto odd = CommandLine::Parse({"--data-dir=--odd"}, err);
@@ -48,6 +51,13 @@ TEST(CommandLineTest, RefusesBadLines) {
         {{"--data-dir", "--autoplay"}, "--data-dir needs a value"},
         {{"--script", "--lang", "en"}, "--script needs a value"},
         {{"--frames", "--headless"}, "--frames needs a value"},
+        {{"--level", "0"}, "--level needs a mission number from 1 to 10, not '0'"},
+        {{"--level", "11"}, "--level needs a mission number from 1 to 10, not '11'"},
+        {{"--level", "-1"}, "--level needs a mission number from 1 to 10"},
+        {{"--level", "two"}, "--level needs a mission number from 1 to 10, not 'two'"},
+        {{"--level", "3x"}, "--level needs a mission number from 1 to 10"},
+        {{"--level"}, "--level needs a value"},
+        {{"--level", "2", "--scene", "Menu"}, "--level starts the mission scene itself"},
     };
     for (const auto& c : cases) {
         std::string err;

@@ -1,0 +1,184 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <cstdio>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/mission/LevelController.h"
+#include "game/mission/LostPanel.h"
+#include "game/mission/WinPanel.h"
+#include "game/player/FPSPlayer.h"
+#include "game/state/BrawnManager.h"
+#include "game/state/Constants.h"
+#include "game/ui/UIManager.h"
+#include "game/weapons/HeldWeapon.h"
+
+using namespace eng;
+
+AutoPlayer& AutoPlayer::Get() {
+    static AutoPlayer bot;
+    return bot;
+}
+
+AutoPlayer::AutoPlayer() = default;
+
+void AutoPlayer::Begin(int level) {
+    Runtime::Get().Install(SystemSlot::Game, this);
+    phase_ = Phase::Menus;
+    level_ = level;
+    summary_ = Summary{};
+    summary_.mission = level;
+}
+
+void AutoPlayer::OnReset() {
+    phase_ = Phase::Off;
+    senses_.Detach();
+    nav_.Forget();
+    confirm_.Forget();
+    mission_ = nullptr;
+    enemy_ = nullptr;
+    controls_ = BotControls{};
+}
+
+const char* AutoPlayer::ResultName(Result r) {
+    switch (r) {
+        case Result::Playing: return "playing";
+        case Result::Won: return "won";
+        case Result::Lost: return "lost";
+        case Result::NoBrawns: return "not started (no brawns left)";
+        case Result::Unfinished: return "unfinished";
+    }
+    return "?";
+}
+
+std::string AutoPlayer::SummaryLine() const {
+    char line[256];
+    std::snprintf(line, sizeof line, "autoplay: mission %d %s in %.2f s: kills %d, shots %d, hits %d, damage taken %.0f",
+                  summary_.mission, ResultName(summary_.result), summary_.missionTime, summary_.kills, summary_.shots,
+                  summary_.hits, static_cast<double>(summary_.damageTaken));
+    return line;
+}
+
+void AutoPlayer::Finish(Result result) {
+    controls_.Release();
+    summary_.result = result;
+    if (mission_) {
+        summary_.missionTime = Time::time() - missionStart_;
+        summary_.kills = Constants::killCounter;
+    }
+    phase_ = Phase::Done;
+    std::printf("%s\n", SummaryLine().c_str());
+    std::fflush(stdout);
+    if (result != Result::Unfinished) Runtime::Get().RequestQuit(result == Result::Won ? 0 : 1);
+}
+
+void AutoPlayer::Abandon() {
+    if (phase_ == Phase::Menus || phase_ == Phase::Mission) Finish(Result::Unfinished);
+}
+
+void AutoPlayer::BeginFrame() {
+    if (phase_ != Phase::Menus && phase_ != Phase::Mission) return;
+    controls_.NextFrame();
+    // A running mission controller is the mission; it goes when its scene does.
+    if (phase_ == Phase::Mission && !mission_) {
+        senses_.Detach();
+        phase_ = Phase::Menus;
+    }
+    if (phase_ == Phase::Menus) {
+        if (LevelController::instance && senses_.Attach()) {
+            phase_ = Phase::Mission;
+            mission_ = LevelController::instance;
+            summary_.mission = Constants::level + 1;
+            missionStart_ = Time::time();
+            lastHealth_ = senses_.player()->hitPoints;
+            lastHitTime_ = senses_.player()->hitTime;
+            nav_.Forget();
+            confirm_.Forget();
+            enemy_ = nullptr;
+        } else {
+            Menus(Time::unscaledTime());
+            return;
+        }
+    }
+    Mission();
+}
+
+void AutoPlayer::Menus(double now) {
+    int level = level_ > 0 ? level_ : Mathf::Clamp(BrawnManager::Instance().Levels(), 1, LevelController::kMissions);
+    BotConfirm::Choice choice = BotConfirm::NextMenuTap(level);
+    if (choice.step == BotConfirm::Step::NoBrawns) {
+        summary_.mission = level;
+        Finish(Result::NoBrawns);
+    } else if (choice.step == BotConfirm::Step::Tap) {
+        confirm_.TapWhenReady(choice.target, now);
+    }
+}
+
+// What the bot notes of the player every mission frame: hit markers and lost health.
+void AutoPlayer::Watch() {
+    const FPSPlayer* p = senses_.player();
+    if (p->hitTime != lastHitTime_) {
+        lastHitTime_ = p->hitTime;
+        ++summary_.hits;
+    }
+    if (p->hitPoints < lastHealth_) summary_.damageTaken += lastHealth_ - p->hitPoints;
+    lastHealth_ = p->hitPoints;
+}
+
+void AutoPlayer::Mission() {
+    if (!senses_.attached()) {
+        // The rig went away with its scene (a restart): find the new one.
+        controls_.Release();
+        if (!senses_.Attach()) return;
+    }
+    Watch();
+    BasePanel* top = UIManager::Instance().TopPanel();
+    if (dynamic_cast<WinPanel*>(top)) return Finish(Result::Won);
+    if (dynamic_cast<LostPanel*>(top)) return Finish(Result::Lost);
+
+    if (GameObject* button = BotConfirm::NextMissionTap()) {
+        controls_.Release();
+        confirm_.TapWhenReady(button, Time::unscaledTime());
+        return;
+    }
+    const BotEnemy* enemy = Time::timeScale() > 0.0f ? senses_.NearestEnemy() : nullptr;
+    if (!enemy) {
+        controls_.Release();
+        return;
+    }
+    Fight(*enemy, Time::time());
+}
+
+void AutoPlayer::Fight(const BotEnemy& enemy, double now) {
+    Transform* eye = senses_.eye();
+    if (enemy.object.get() != enemy_.get() || now >= aimUntil_) {
+        if (enemy.object.get() != enemy_.get()) fireFrom_ = -1.0;
+        enemy_ = enemy.object;
+        aimOffset_ = Random::insideUnitSphere() * aimSpread;
+        aimUntil_ = now + aimHold;
+    }
+    float radius = 0.0f;
+    Vector3 aimPoint = BotSenses::AimPoint(enemy, &radius) + aimOffset_ * radius;
+    controls_.Look(aim_.Turn(*senses_.look(), eye->position(), aimPoint, Time::deltaTime()));
+    controls_.Move(nav_.Steer(senses_.position(), eye->eulerAngles().y, enemy.object->transform()->position(), standOff,
+                              now));
+
+    LineOfFire line = BotSenses::Check(eye->position(), eye->forward(), enemy, range);
+    bool clear = line.onEnemy && !line.civilianInLine;
+    if (!clear) fireFrom_ = -1.0;
+    else if (fireFrom_ < 0.0) fireFrom_ = now + Random::Range(minReaction, maxReaction);
+
+    // A pull is one frame down and at least one up, so single-shot weapons fire too.
+    if (controls_.firing()) {
+        controls_.Fire(false);
+        return;
+    }
+    const HeldWeapon* weapon = senses_.weapon();
+    bool ready = !weapon || (!weapon->reloading() && !weapon->inFiringInterval());
+    if (clear && now >= fireFrom_ && now >= nextPull_ && ready) {
+        controls_.Fire(true);
+        ++summary_.shots;
+        nextPull_ = now + pullInterval;
+    }
+}

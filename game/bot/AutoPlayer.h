@@ -1,0 +1,91 @@
+#pragma once
+// The bot that plays a mission (--autoplay). It lives for the process as a game system
+// and decides once a frame, at the start of the frame, before the player reads its
+// controls: on the hub it taps its way to the level; in a mission it confirms whatever
+// dialogue waits, else walks the navigation mesh to the nearest live enemy of the active
+// target, turns the view onto it and pulls the trigger when the line of fire holds the
+// enemy and no civilian. It drives the player only through the named controls
+// (BotControls) and taps (BotConfirm); it reads the world to decide (BotSenses). When the
+// outcome panel opens it prints one summary line and asks the app to quit: 0 after a
+// win, 1 after a loss.
+//
+// Its choices that a person would vary (how long it reads a dialogue, how fast it reacts,
+// where on the body it aims) come from eng::Random, so a seed replays a run exactly.
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "game/bot/BotAim.h"
+#include "game/bot/BotConfirm.h"
+#include "game/bot/BotControls.h"
+#include "game/bot/BotNavigate.h"
+#include "game/bot/BotSenses.h"
+#include "game/mission/LevelController.h"
+
+class AutoPlayer : public eng::System {
+public:
+    enum class Result { Playing, Won, Lost, NoBrawns, Unfinished };
+
+    struct Summary {
+        int mission = 0;           // 1-based
+        Result result = Result::Playing;
+        double missionTime = 0.0;  // game seconds from the mission's start to its outcome panel
+        int kills = 0;
+        int shots = 0;             // trigger pulls
+        int hits = 0;              // hit markers the player's shots earned
+        float damageTaken = 0.0f;
+    };
+
+    // Tuning.
+    float standOff = 6.0f;        // metres from the enemy at which the bot stops walking
+    float range = 80.0f;          // farthest enemy it fires at
+    float pullInterval = 0.1f;    // seconds between trigger pulls
+    float minReaction = 0.15f, maxReaction = 0.35f;  // from a clear line to the first pull
+    float aimSpread = 0.5f;       // of the body's half width, where on the body it aims
+    float aimHold = 1.0f;         // seconds it keeps one aim point on the body
+
+    static AutoPlayer& Get();
+
+    // Starts playing. `level` 0: from the hub through the level select to the highest
+    // unlocked level; 1..10: that mission, which the app has entered itself.
+    void Begin(int level);
+    bool active() const { return phase_ != Phase::Off; }
+    bool finished() const { return phase_ == Phase::Done; }
+    // Ends a run that stopped before its mission did (a frame limit): the summary says
+    // "unfinished". Nothing happens when the bot already finished or never began.
+    void Abandon();
+
+    const Summary& summary() const { return summary_; }
+    std::string SummaryLine() const;
+    static const char* ResultName(Result r);
+
+    // ---- System
+    void BeginFrame() override;
+    void OnReset() override;
+
+private:
+    enum class Phase { Off, Menus, Mission, Done };
+    AutoPlayer();
+    void Menus(double now);
+    void Mission();
+    void Fight(const BotEnemy& enemy, double now);
+    void Watch();
+    void Finish(Result result);
+
+    Phase phase_ = Phase::Off;
+    int level_ = 0;
+    Summary summary_;
+    BotControls controls_;
+    BotConfirm confirm_;
+    BotAim aim_;
+    BotNavigate nav_;
+    BotSenses senses_;
+    eng::Handle<LevelController> mission_;
+    double missionStart_ = 0.0;
+    float lastHealth_ = 0.0f;
+    float lastHitTime_ = 0.0f;
+    eng::Handle<eng::GameObject> enemy_;  // the enemy aimed at
+    eng::Vector3 aimOffset_;
+    double aimUntil_ = 0.0;
+    double fireFrom_ = -1.0;              // the reaction to a clear line ends here
+    double nextPull_ = 0.0;
+};

@@ -1,0 +1,50 @@
+#include "game/bot/BotControls.h"
+
+#include "engine/input/VirtualInput.h"
+
+using eng::VirtualInput;
+
+namespace {
+constexpr const char* kMoveX = "Joystick Move X";
+constexpr const char* kMoveY = "Joystick Move Y";
+constexpr const char* kLookX = "Mouse X";
+constexpr const char* kLookY = "Mouse Y";
+constexpr const char* kFire = "Fire";
+constexpr const char* kReload = "Reload";
+}  // namespace
+
+void BotControls::Move(eng::Vector2 axes) {
+    VirtualInput::SetAxis(kMoveX, eng::Mathf::Clamp(axes.x, -1.0f, 1.0f));
+    VirtualInput::SetAxis(kMoveY, eng::Mathf::Clamp(axes.y, -1.0f, 1.0f));
+}
+
+void BotControls::Look(eng::Vector2 axes) {
+    VirtualInput::SetAxis(kLookX, axes.x);
+    VirtualInput::SetAxis(kLookY, axes.y);
+}
+
+void BotControls::Fire(bool hold) {
+    if (hold == fireHeld_) return;
+    fireHeld_ = hold;
+    if (hold) VirtualInput::SetButtonDown(kFire);
+    else VirtualInput::SetButtonUp(kFire);
+}
+
+void BotControls::Reload() {
+    if (reloadHeld_) return;
+    VirtualInput::SetButtonDown(kReload);
+    reloadHeld_ = true;
+}
+
+void BotControls::NextFrame() {
+    if (!reloadHeld_) return;
+    VirtualInput::SetButtonUp(kReload);
+    reloadHeld_ = false;
+}
+
+void BotControls::Release() {
+    Move({});
+    Look({});
+    Fire(false);
+    NextFrame();
+}

@@ -1,0 +1,146 @@
+#include "game/bot/BotSenses.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/mission/LevelController.h"
+#include "game/mission/PlaceholderEnemy.h"
+#include "game/player/CameraControl.h"
+#include "game/player/FPSPlayer.h"
+#include "game/player/SmoothMouseLook.h"
+#include "game/state/Constants.h"
+#include "game/weapons/PlayerWeapons.h"
+
+using namespace eng;
+
+bool BotSenses::Attach() {
+    CameraControl* cam = CameraControl::Main();
+    if (!cam || !cam->playerObj) return false;
+    FPSPlayer* fps = cam->playerObj->GetComponent<FPSPlayer>();
+    SmoothMouseLook* look = cam->GetComponent<SmoothMouseLook>();
+    if (!fps || !look) return false;
+    camera_ = cam;
+    player_ = fps;
+    look_ = look;
+    weapons_ = cam->weaponObj ? cam->weaponObj->GetComponent<PlayerWeapons>() : nullptr;
+    return true;
+}
+
+void BotSenses::Detach() {
+    player_ = nullptr;
+    look_ = nullptr;
+    camera_ = nullptr;
+    weapons_ = nullptr;
+}
+
+bool BotSenses::attached() const { return player_ && look_ && camera_; }
+
+Transform* BotSenses::eye() const { return camera_ ? camera_->transform() : nullptr; }
+
+Vector3 BotSenses::position() const { return player_ ? player_->transform()->position() : Vector3{}; }
+
+HeldWeapon* BotSenses::weapon() const { return weapons_ ? weapons_->CurrentWeapon() : nullptr; }
+
+bool BotSenses::Alive(const BotEnemy& enemy) {
+    const GameObject* go = enemy.object.get();
+    if (!go || !go->activeInHierarchy()) return false;
+    return !(enemy.placeholder && enemy.placeholder->dead);
+}
+
+void BotSenses::ListEnemies(GameObject* target) {
+    target_ = target;
+    enemies_.clear();
+    if (!target) return;
+    Transform* t = target->transform();
+    enemies_.reserve(static_cast<size_t>(t->childCount()));
+    for (int i = 0; i < t->childCount(); ++i) {
+        GameObject* go = t->GetChild(i)->gameObject();
+        BotEnemy e;
+        e.object = go;
+        e.placeholder = go->GetComponent<PlaceholderEnemy>();
+        e.body = go->GetComponentInChildren<Collider>(true);
+        e.picture = go->GetComponentInChildren<MeshRenderer>(true);
+        enemies_.push_back(e);
+    }
+}
+
+const BotEnemy* BotSenses::NearestEnemy() {
+    const LevelController* lc = LevelController::instance;
+    if (!lc || !player_ || Constants::activeCounter < 1) return nullptr;
+    if (Constants::level < 0 || Constants::level >= static_cast<int>(lc->levels.size())) return nullptr;
+    GameObject* root = lc->levels[static_cast<size_t>(Constants::level)].get();
+    Transform* target = root ? root->transform()->GetChild(Constants::activeCounter - 1) : nullptr;
+    if (!target || !target->gameObject()->activeInHierarchy()) return nullptr;
+    if (target->gameObject() != target_.get()) ListEnemies(target->gameObject());
+    Vector3 from = position();
+    const BotEnemy* best = nullptr;
+    float bestDistance = FLT_MAX;
+    for (const BotEnemy& e : enemies_) {
+        if (!Alive(e)) continue;
+        float d = (e.object->transform()->position() - from).sqrMagnitude();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &e;
+        }
+    }
+    return best;
+}
+
+Vector3 BotSenses::AimPoint(const BotEnemy& enemy, float* radius) {
+    Vector3 lo, hi;
+    bool any = false;
+    if (enemy.body && enemy.body->gameObject()->activeInHierarchy()) {
+        enemy.body->GetWorldBounds(lo, hi);
+        any = (hi - lo).sqrMagnitude() > 0.0f;
+    }
+    if (!any && enemy.picture) {
+        Bounds bounds = enemy.picture->bounds();
+        lo = bounds.min();
+        hi = bounds.max();
+        any = true;
+    }
+    if (!any) {
+        if (radius) *radius = 0.3f;
+        return enemy.object ? enemy.object->transform()->position() : Vector3{};
+    }
+    if (radius) *radius = 0.5f * std::min(hi.x - lo.x, hi.z - lo.z);
+    return (lo + hi) * 0.5f;
+}
+
+namespace {
+bool Within(const Transform* t, const Transform* root) {
+    for (; t; t = t->parent())
+        if (t == root) return true;
+    return false;
+}
+}  // namespace
+
+LineOfFire BotSenses::Check(Vector3 eye, Vector3 forward, const BotEnemy& enemy, float range) {
+    LineOfFire out;
+    if (!enemy.object) return out;
+    float radius = 0.0f;
+    Vector3 aim = AimPoint(enemy, &radius);
+    float along = Vector3::Dot(aim - eye, forward);
+    if (along <= 0.0f || along > range) return out;
+
+    RaycastHit hit;
+    bool blocked = Physics::Raycast(eye, forward, hit, along + radius, kShotMask, QueryTriggerInteraction::Ignore);
+    if (blocked && hit.gameObject() && hit.gameObject()->layer == kCivilianLayer) out.civilianInLine = true;
+    RaycastHit beside;
+    if (Physics::SphereCast(eye, kCivilianMargin, forward, beside, along, 1 << kCivilianLayer,
+                            QueryTriggerInteraction::Ignore))
+        out.civilianInLine = true;
+
+    if (blocked && Within(hit.transform(), enemy.object->transform())) {
+        out.onEnemy = true;
+    } else if (!enemy.body) {
+        // A body without colliders is met where the ray passes through its width.
+        Vector3 closest = eye + forward * along;
+        bool through = (closest - aim).magnitude() <= radius;
+        out.onEnemy = through && (!blocked || hit.distance >= along - radius);
+    }
+    return out;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// What the bot may know of a running mission, read and never changed: the player's parts
+// (found once when the mission is there, kept as handles), the live enemies of the active
+// target, where to aim at one, and what lies in the line of fire.
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/mission/PlaceholderEnemy.h"
+#include "game/player/CameraControl.h"
+#include "game/player/FPSPlayer.h"
+#include "game/player/SmoothMouseLook.h"
+#include "game/weapons/PlayerWeapons.h"
+
+class HeldWeapon;
+
+// One enemy of the active target with the parts the bot reads of it, found when the
+// target becomes active.
+struct BotEnemy {
+    eng::Handle<eng::GameObject> object;
+    eng::Handle<PlaceholderEnemy> placeholder;
+    eng::Handle<eng::Collider> body;        // the first collider on it or beneath it
+    eng::Handle<eng::MeshRenderer> picture; // the first mesh on it or beneath it
+};
+
+// What the view's ray meets on its way to an enemy.
+struct LineOfFire {
+    bool onEnemy = false;         // the ray meets the enemy before anything else
+    bool civilianInLine = false;  // a civilian stands in or beside the line up to the enemy
+};
+
+class BotSenses {
+public:
+    static constexpr int kCivilianLayer = 22;
+    // What the player's shots pass through: the player's own colliders, water and
+    // the layer that ignores rays.
+    static constexpr int kShotMask = ~((1 << 2) | (1 << 11) | (1 << 18) | (1 << 20));
+    // Half the width of the line kept clear of civilians (shots spread a little).
+    static constexpr float kCivilianMargin = 0.35f;
+
+    // Finds the player rig of the mission; false while there is none (a loading scene).
+    bool Attach();
+    void Detach();
+    bool attached() const;
+
+    FPSPlayer* player() const { return player_.get(); }
+    SmoothMouseLook* look() const { return look_.get(); }
+    eng::Transform* eye() const;  // the first-person camera
+    eng::Vector3 position() const;  // the player object's position (the body's centre)
+    // The weapon in hand, or null with empty hands or no inventory.
+    HeldWeapon* weapon() const;
+
+    // The live enemy of the active target nearest to the player, or null. The target's
+    // enemies are looked over again only when another target becomes active.
+    const BotEnemy* NearestEnemy();
+    // An enemy counts as alive while it stands in the world and has not died.
+    static bool Alive(const BotEnemy& enemy);
+    // The middle of the enemy's body (its collider, else its picture, else its position)
+    // and the half width of that body.
+    static eng::Vector3 AimPoint(const BotEnemy& enemy, float* radius = nullptr);
+
+    // The view's ray from the eye along its forward, checked against the enemy.
+    static LineOfFire Check(eng::Vector3 eye, eng::Vector3 forward, const BotEnemy& enemy, float range);
+
+private:
+    eng::Handle<FPSPlayer> player_;
+    eng::Handle<SmoothMouseLook> look_;
+    eng::Handle<CameraControl> camera_;
+    eng::Handle<PlayerWeapons> weapons_;
+    std::vector<BotEnemy> enemies_;
+    eng::Handle<eng::GameObject> target_;  // the target whose enemies are listed
+    void ListEnemies(eng::GameObject* target);
+};
