@@ -27,6 +27,9 @@ void AutoPlayer::Begin(int level) {
     Runtime::Get().Install(SystemSlot::Game, this);
     phase_ = Phase::Menus;
     level_ = level;
+    mission_ = nullptr;
+    senses_.Detach();
+    ForgetMission();
     summary_ = Summary{};
     summary_.mission = level;
 }
@@ -34,11 +37,19 @@ void AutoPlayer::Begin(int level) {
 void AutoPlayer::OnReset() {
     phase_ = Phase::Off;
     senses_.Detach();
+    mission_ = nullptr;
+    controls_ = BotControls{};
+    ForgetMission();
+}
+
+// What the bot had in mind for the mission it played, all of it in that mission's time.
+void AutoPlayer::ForgetMission() {
     nav_.Forget();
     confirm_.Forget();
-    mission_ = nullptr;
     enemy_ = nullptr;
-    controls_ = BotControls{};
+    aimUntil_ = 0.0;
+    fireFrom_ = -1.0;
+    nextPull_ = 0.0;
 }
 
 const char* AutoPlayer::ResultName(Result r) {
@@ -93,9 +104,7 @@ void AutoPlayer::BeginFrame() {
             missionStart_ = Time::time();
             lastHealth_ = senses_.player()->hitPoints;
             lastHitTime_ = senses_.player()->hitTime;
-            nav_.Forget();
-            confirm_.Forget();
-            enemy_ = nullptr;
+            ForgetMission();
         } else {
             Menus(Time::unscaledTime());
             return;
@@ -155,19 +164,19 @@ void AutoPlayer::Fight(const BotEnemy& enemy, double now) {
     if (enemy.object.get() != enemy_.get() || now >= aimUntil_) {
         if (enemy.object.get() != enemy_.get()) fireFrom_ = -1.0;
         enemy_ = enemy.object;
-        aimOffset_ = Random::insideUnitSphere() * aimSpread;
-        aimUntil_ = now + aimHold;
+        aimOffset_ = Random::insideUnitSphere() * tuning.aimSpread;
+        aimUntil_ = now + tuning.aimHold;
     }
     float radius = 0.0f;
     Vector3 aimPoint = BotSenses::AimPoint(enemy, &radius) + aimOffset_ * radius;
     controls_.Look(aim_.Turn(*senses_.look(), eye->position(), aimPoint, Time::deltaTime()));
-    controls_.Move(nav_.Steer(senses_.position(), eye->eulerAngles().y, enemy.object->transform()->position(), standOff,
+    controls_.Move(nav_.Steer(senses_.position(), eye->eulerAngles().y, enemy.object->transform()->position(), tuning.standOff,
                               now));
 
-    LineOfFire line = BotSenses::Check(eye->position(), eye->forward(), enemy, range);
+    LineOfFire line = BotSenses::Check(eye->position(), eye->forward(), enemy, tuning.range);
     bool clear = line.onEnemy && !line.civilianInLine;
     if (!clear) fireFrom_ = -1.0;
-    else if (fireFrom_ < 0.0) fireFrom_ = now + Random::Range(minReaction, maxReaction);
+    else if (fireFrom_ < 0.0) fireFrom_ = now + Random::Range(tuning.minReaction, tuning.maxReaction);
 
     // A pull is one frame down and at least one up, so single-shot weapons fire too.
     if (controls_.firing()) {
@@ -175,10 +184,16 @@ void AutoPlayer::Fight(const BotEnemy& enemy, double now) {
         return;
     }
     const HeldWeapon* weapon = senses_.weapon();
-    bool ready = !weapon || (!weapon->reloading() && !weapon->inFiringInterval());
+    bool ready = !weapon || (!weapon->IsReloading() && !weapon->InFiringInterval());
+    // An empty magazine with cartridges in reserve: reload rather than click.
+    if (const WeaponBehavior* gun = senses_.gun();
+        gun && gun->doReload && gun->bulletsLeft < 1 && gun->ammo > 0 && !weapon->IsReloading()) {
+        controls_.Reload();
+        return;
+    }
     if (clear && now >= fireFrom_ && now >= nextPull_ && ready) {
         controls_.Fire(true);
         ++summary_.shots;
-        nextPull_ = now + pullInterval;
+        nextPull_ = now + tuning.pullInterval;
     }
 }

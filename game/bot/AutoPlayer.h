@@ -35,13 +35,15 @@ public:
         float damageTaken = 0.0f;
     };
 
-    // Tuning.
-    float standOff = 6.0f;        // metres from the enemy at which the bot stops walking
-    float range = 80.0f;          // farthest enemy it fires at
-    float pullInterval = 0.1f;    // seconds between trigger pulls
-    float minReaction = 0.15f, maxReaction = 0.35f;  // from a clear line to the first pull
-    float aimSpread = 0.5f;       // of the body's half width, where on the body it aims
-    float aimHold = 1.0f;         // seconds it keeps one aim point on the body
+    struct Tuning {
+        float standOff = 6.0f;      // metres from the enemy at which the bot stops walking
+        float range = 80.0f;        // farthest enemy it fires at
+        float pullInterval = 0.1f;  // seconds between trigger pulls
+        float minReaction = 0.15f, maxReaction = 0.35f;  // from a clear line to the first pull
+        float aimSpread = 0.5f;     // of the body's half width, where on the body it aims
+        float aimHold = 1.0f;       // seconds it keeps one aim point on the body
+    };
+    Tuning tuning;
 
     static AutoPlayer& Get();
 
@@ -55,6 +57,7 @@ public:
     void Abandon();
 
     const Summary& summary() const { return summary_; }
+    int taps() const { return confirm_.taps(); }
     std::string SummaryLine() const;
     static const char* ResultName(Result r);
 
@@ -70,6 +73,7 @@ private:
     void Fight(const BotEnemy& enemy, double now);
     void Watch();
     void Finish(Result result);
+    void ForgetMission();
 
     Phase phase_ = Phase::Off;
     int level_ = 0;

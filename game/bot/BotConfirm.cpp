@@ -10,6 +10,7 @@
 #include "game/mission/GamePanel.h"
 #include "game/mission/GameUIController.h"
 #include "game/mission/LostPanel.h"
+#include "game/mission/PlayerController.h"
 #include "game/mission/WinPanel.h"
 #include "game/scenes/LoadPanel.h"
 #include "game/ui/UIManager.h"
@@ -44,6 +45,10 @@ GameObject* BotConfirm::NextMissionTap() {
     if (BasePanel* top = UIManager::Instance().TopPanel();
         top && !dynamic_cast<GamePanel*>(top) && !dynamic_cast<WinPanel*>(top) && !dynamic_cast<LostPanel*>(top))
         if (Button* close = top->CloseButton()) return close->gameObject();
+    if (const PlayerController* rig = PlayerController::instance) {
+        if (Shown(rig->ReLoadDialogue)) return Of(rig->reLoadOKButton);
+        if (Shown(rig->ChangeDialogue)) return Of(rig->changeOKButton);
+    }
     const GameUIController* hud = GameUIController::instance;
     if (!hud) return nullptr;
     if (Shown(hud->pausedDialogue)) return Of(hud->pausedResumeButton);

@@ -2,7 +2,8 @@
 // The bot's finger: what a player taps to go on, and the tap itself. On the hub that is
 // the way to the chosen level (play, the outfit and weapon shops' next buttons, the level
 // button, turning the level pages); in a mission, whichever dialogue stands in the way
-// (the objective, the pause dialogue, the full-screen map, a panel over the mission).
+// (the reload and rig-change dialogues, the objective, the pause dialogue, the
+// full-screen map, a panel over the mission).
 // A tap comes only after the thing has been on screen a moment, as a person reads first.
 #include "engine/core/GameObject.h"
 

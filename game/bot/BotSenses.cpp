@@ -31,6 +31,10 @@ bool BotSenses::Attach() {
 
 void BotSenses::Detach() {
     player_ = nullptr;
+    gun_ = nullptr;
+    gunAsked_ = nullptr;
+    target_ = nullptr;
+    enemies_.clear();
     look_ = nullptr;
     camera_ = nullptr;
     weapons_ = nullptr;
@@ -44,9 +48,19 @@ Vector3 BotSenses::position() const { return player_ ? player_->transform()->pos
 
 HeldWeapon* BotSenses::weapon() const { return weapons_ ? weapons_->CurrentWeapon() : nullptr; }
 
+const WeaponBehavior* BotSenses::gun() {
+    HeldWeapon* held = weapon();
+    if (held != gunAsked_) {  // found again only when another weapon comes to hand
+        gunAsked_ = held;
+        gun_ = dynamic_cast<WeaponBehavior*>(held);
+    }
+    return held ? gun_.get() : nullptr;
+}
+
 bool BotSenses::Alive(const BotEnemy& enemy) {
     const GameObject* go = enemy.object.get();
     if (!go || !go->activeInHierarchy()) return false;
+    if (enemy.vitals && enemy.vitals->dead()) return false;
     return !(enemy.placeholder && enemy.placeholder->dead);
 }
 
@@ -61,6 +75,7 @@ void BotSenses::ListEnemies(GameObject* target) {
         BotEnemy e;
         e.object = go;
         e.placeholder = go->GetComponent<PlaceholderEnemy>();
+        e.vitals = go->GetComponentInChildren<CharacterDamage>(true);
         e.body = go->GetComponentInChildren<Collider>(true);
         e.picture = go->GetComponentInChildren<MeshRenderer>(true);
         enemies_.push_back(e);

@@ -9,10 +9,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/mission/PlaceholderEnemy.h"
+#include "game/npc/CharacterDamage.h"
 #include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/SmoothMouseLook.h"
 #include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/WeaponBehavior.h"
 
 class HeldWeapon;
 
@@ -21,6 +23,7 @@ class HeldWeapon;
 struct BotEnemy {
     eng::Handle<eng::GameObject> object;
     eng::Handle<PlaceholderEnemy> placeholder;
+    eng::Handle<CharacterDamage> vitals;    // an armed NPC's health
     eng::Handle<eng::Collider> body;        // the first collider on it or beneath it
     eng::Handle<eng::MeshRenderer> picture; // the first mesh on it or beneath it
 };
@@ -51,6 +54,8 @@ public:
     eng::Vector3 position() const;  // the player object's position (the body's centre)
     // The weapon in hand, or null with empty hands or no inventory.
     HeldWeapon* weapon() const;
+    // The same when it is a gun with a magazine or cartridges to count, else null.
+    const WeaponBehavior* gun();
 
     // The live enemy of the active target nearest to the player, or null. The target's
     // enemies are looked over again only when another target becomes active.
@@ -69,6 +74,8 @@ private:
     eng::Handle<SmoothMouseLook> look_;
     eng::Handle<CameraControl> camera_;
     eng::Handle<PlayerWeapons> weapons_;
+    eng::Handle<WeaponBehavior> gun_;
+    const HeldWeapon* gunAsked_ = nullptr;  // the weapon gun_ was found for
     std::vector<BotEnemy> enemies_;
     eng::Handle<eng::GameObject> target_;  // the target whose enemies are listed
     void ListEnemies(eng::GameObject* target);

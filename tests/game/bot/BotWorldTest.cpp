@@ -1,0 +1,146 @@
+// The bot in a world built in code: the player rig on a floor with a baked nav mesh and a
+// mission of one target. It reaches the enemy around a wall, turns the view onto it, and
+// holds its fire while a civilian stands in or beside the line.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/FieldCodecs.h"
+#include "engine/nav/NavSystem.h"
+#include "game/Game.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/mission/LevelController.h"
+#include "game/mission/PlaceholderEnemy.h"
+#include "tests/game/player/PlayerFixture.h"
+
+using namespace eng;
+
+namespace {
+
+class BotWorldTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        RegisterGame(GameHost::None);
+        AutoPlayer::Get().tuning = {};
+    }
+    void TearDown() override {
+        AutoPlayer::Get().tuning = {};
+        PlayerTest::TearDown();
+        Constants::level = 7;
+    }
+
+    // The floor, what stands on it, the nav mesh, the rig, then a mission whose one
+    // target holds an enemy at `enemyAt`; the bot plays it.
+    void Play(Vector3 enemyAt) {
+        MakePlayer({0, 0, 0}, true, false);
+        ASSERT_TRUE(NavSystem::Get().BakeFromSettings(Json{{"agentRadius", 0.4}}));
+        GameObject* lcGo = GameObject::Create("LevelController");
+        lcGo->SetActive(false);
+        auto* lc = lcGo->AddComponent<LevelController>();
+        GameObject* root = GameObject::Create("Level1");
+        root->SetActive(false);
+        GameObject* target = GameObject::Create("Target1");
+        target->SetActive(false);
+        target->transform()->SetParent(root->transform());
+        enemy = GameObject::Create("Enemy1");
+        enemy->transform()->SetParent(target->transform());
+        enemy->transform()->SetPosition(enemyAt);
+        enemy->AddComponent<PlaceholderEnemy>();
+        lc->levels.emplace_back(root);
+        Constants::level = 0;
+        lcGo->SetActive(true);
+        AutoPlayer::Get().Begin(1);
+        Frames(2);
+    }
+
+    float FlatDistance() const {
+        Vector3 to = enemy->transform()->position() - player->transform()->position();
+        return std::sqrt(to.x * to.x + to.z * to.z);
+    }
+    Vector3 Feet() const { return player->transform()->position() - Vector3{0, 1, 0}; }
+    float ViewError() const {
+        Vector3 eye = camera->transform()->position();
+        return Vector3::Angle(camera->transform()->forward(), enemy->transform()->position() - eye);
+    }
+    static int Shots() { return AutoPlayer::Get().summary().shots; }
+
+    GameObject* enemy = nullptr;
+};
+
+TEST_F(BotWorldTest, WalksTheNavMeshAroundAWallToTheEnemy) {
+    // A wall straight across the way: the path goes round one of its ends.
+    Block("Wall", {0, 1.5f, 10}, {12, 3, 1});
+    Play({0, 1, 20});
+    float widest = 0.0f, forward = 0.0f;
+    for (int i = 0; i < 60 * 15 && (Feet() - Vector3{0, 0, 20}).magnitude() > 7.0f; ++i) {
+        Frames(1);
+        widest = std::max(widest, std::fabs(Feet().x));
+        forward = std::max(forward, input->moveY);
+    }
+    EXPECT_LT(FlatDistance(), 7.0f) << "within its stand-off of the enemy";
+    EXPECT_GT(Feet().z, 10.5f) << "past the wall";
+    EXPECT_GT(widest, 5.5f) << "round the wall's end, not through it";
+    EXPECT_GT(forward, 0.5f) << "walked with the move stick the input bridge reads";
+    Seconds(1.0f);
+    EXPECT_NEAR(FlatDistance(), 6.0f, 1.0f) << "stands off instead of walking into it";
+}
+
+TEST_F(BotWorldTest, TurnsTheViewOntoTheEnemyWithTheLookAxes) {
+    struct Case { Vector3 at; const char* where; };
+    const Case cases[] = {
+        {{0, 1.6f, 12}, "ahead"},
+        {{-9, 1.6f, -9}, "behind on the left"},
+        {{10, 6.0f, 1}, "up on the right"},
+        {{2, 0.3f, 5}, "low ahead"},
+    };
+    for (const Case& c : cases) {
+        Runtime::Reset();
+        AutoPlayer::Get().tuning.standOff = 100.0f;  // stand and aim
+        AutoPlayer::Get().tuning.aimSpread = 0.0f;
+        Play(c.at);
+        Seconds(1.5f);
+        EXPECT_LT(ViewError(), 3.0f) << c.where;
+    }
+}
+
+TEST_F(BotWorldTest, HoldsFireWhileACivilianIsInOrBesideTheLine) {
+    struct Case { float offLine; bool holds; const char* what; };
+    const Case cases[] = {
+        {0.0f, true, "in the line"},
+        {0.5f, true, "beside the line, within the shots' spread"},
+        {2.5f, false, "well off the line"},
+    };
+    for (const Case& c : cases) {
+        Runtime::Reset();
+        AutoPlayer::Get().tuning.standOff = 100.0f;
+        AutoPlayer::Get().tuning.aimSpread = 0.0f;
+        GameObject* civilian = Block("Civilian", {c.offLine, 1.5f, 6}, {0.5f, 1.8f, 0.5f});
+        civilian->layer = 22;
+        Play({0, 1.8f, 12});
+        int pulls = 0;
+        for (int i = 0; i < 120; ++i) {
+            Frames(1);
+            pulls += input->firePress;
+        }
+        EXPECT_EQ(Shots() > 0, !c.holds) << c.what;
+        EXPECT_EQ(pulls, Shots()) << "every pull reaches the input bridge as a press of Fire";
+        civilian->SetActive(false);
+        Seconds(1.0f);
+        EXPECT_GT(Shots(), 0) << "fires once the line is clear (" << c.what << ")";
+    }
+}
+
+TEST_F(BotWorldTest, NeitherWalksNorFiresWithoutALiveEnemy) {
+    AutoPlayer::Get().tuning.standOff = 100.0f;
+    Play({0, 1.6f, 12});
+    Seconds(1.0f);
+    int shots = Shots();
+    EXPECT_GT(shots, 0);
+    enemy->SendMessage("Die");
+    Seconds(1.0f);
+    EXPECT_EQ(Shots(), shots);
+    EXPECT_FALSE(input->fireHold);
+    EXPECT_EQ(input->moveY, 0.0f);
+}
+
+}  // namespace
