@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "game/input/InputControl.h"
 #include "game/mission/PlayerController.h"
@@ -95,6 +96,10 @@ void FPSPlayer::Start() {
     if (levelLoadFadeObj) levelFade_ = levelLoadFadeObj->GetComponent<LevelLoadFade>();
     if (levelFade_) levelFade_->FadeAndLoadLevel(Color::black(), 1.5f, true);
     if (helpTextObj) helpTextObj->SetActive(showHelpText);
+    const bool waveMode = Prefs::GetInt(kGameTypeKey) == kWaveGameType;
+    for (Component* readOut : {static_cast<Component*>(waveUiObj.get()), static_cast<Component*>(waveUiObjShadow.get()),
+                               static_cast<Component*>(warmupUiObj.get()), static_cast<Component*>(warmupUiObjShadow.get())})
+        if (readOut) readOut->gameObject()->SetActive(waveMode);
     if (hitmarkerObj) hitmarkerObj->gameObject()->SetActive(false);
     if (healthUiObj) {
         healthColor_ = healthUiObj->color;
@@ -488,6 +493,10 @@ void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {
         .Field("healthUiObjShadow", &FPSPlayer::healthUiObjShadow)
         .Field("ammoUiObj", &FPSPlayer::ammoUiObj)
         .Field("ammoUiObjShadow", &FPSPlayer::ammoUiObjShadow)
+        .Field("waveUiObj", &FPSPlayer::waveUiObj)
+        .Field("waveUiObjShadow", &FPSPlayer::waveUiObjShadow)
+        .Field("warmupUiObj", &FPSPlayer::warmupUiObj)
+        .Field("warmupUiObjShadow", &FPSPlayer::warmupUiObjShadow)
         .Field("hungerUiObj", &FPSPlayer::hungerUiObj)
         .Field("hungerUiObjShadow", &FPSPlayer::hungerUiObjShadow)
         .Field("thirstUiObj", &FPSPlayer::thirstUiObj)

@@ -24,6 +24,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/player/AmmoText.h"
+#include "game/player/WarmupText.h"
+#include "game/player/WaveText.h"
 
 class InputControl;
 class FPSRigidBodyWalker;
@@ -36,6 +38,10 @@ class SmoothMouseLook;
 class FPSPlayer : public eng::Component {
 public:
     FPSPlayer() { SetPhases(eng::Phase::Update); }
+
+    // The preference that picks the game mode; wave mode shows the wave read-outs.
+    static constexpr const char* kGameTypeKey = "Game Type";
+    static constexpr int kWaveGameType = 2;
 
     // ---- vitals
     float hitPoints = 100.0f;
@@ -102,6 +108,9 @@ public:
     eng::Handle<eng::UIImage> crosshairObj, hitmarkerObj;
     eng::Handle<eng::Text> healthUiObj, healthUiObjShadow;
     eng::Handle<AmmoText> ammoUiObj, ammoUiObjShadow;  // written by the weapon in hand
+    // Wave mode's read-outs, shown only when "Game Type" is 2; the wave manager writes them.
+    eng::Handle<WaveText> waveUiObj, waveUiObjShadow;
+    eng::Handle<WarmupText> warmupUiObj, warmupUiObjShadow;
     eng::Handle<eng::Text> hungerUiObj, hungerUiObjShadow;
     eng::Handle<eng::Text> thirstUiObj, thirstUiObjShadow;
     eng::Handle<eng::GameObject> helpTextObj;

@@ -7,6 +7,8 @@
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/PainFade.h"
 #include "game/player/SmoothMouseLook.h"
+#include "game/player/WarmupText.h"
+#include "game/player/WaveText.h"
 
 void RegisterPlayerTypes() {
     eng::Types::Register<FPSPlayer>();
@@ -15,4 +17,6 @@ void RegisterPlayerTypes() {
     eng::Types::Register<CameraControl>();
     eng::Types::Register<PainFade>();
     eng::Types::Register<AmmoText>();
+    eng::Types::Register<WaveText>();
+    eng::Types::Register<WarmupText>();
 }
