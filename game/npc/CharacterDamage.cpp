@@ -13,16 +13,26 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/MapMarker.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/mission/LevelController.h"
+#include "game/npc/AI.h"
+#include "game/npc/NPCAttack.h"
+#include "game/npc/NPCRegistry.h"
+#include "game/npc/NPCSpawner.h"
 #include "game/npc/RemoveBody.h"
 #include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 #include "game/state/Constants.h"
+#include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/WeaponBehavior.h"
 
 using namespace eng;
 
 namespace {
 
+constexpr float kRetaliateBelow = 0.65f;  // share of full health under which a hit turns the NPC
+constexpr float kBackstabFactor = 32.0f;
 constexpr int kRagdollCoins = 100;
 
 GameObject* PlayerObject() {
@@ -33,6 +43,14 @@ GameObject* PlayerObject() {
 FPSPlayer* Player() {
     GameObject* p = PlayerObject();
     return p ? p->GetComponent<FPSPlayer>() : nullptr;
+}
+
+// The player's weapon in hand is a melee weapon, or a quick melee strike is running.
+bool PlayerStrikesMelee() {
+    CameraControl* cam = CameraControl::Main();
+    PlayerWeapons* weapons = cam && cam->weaponObj ? cam->weaponObj->GetComponent<PlayerWeapons>() : nullptr;
+    auto* weapon = weapons ? dynamic_cast<WeaponBehavior*>(weapons->CurrentWeapon()) : nullptr;
+    return weapon && (weapon->meleeSwingDelay != 0.0f || weapon->meleeActive);
 }
 
 // Every collider of `a` stops colliding with every collider of `b`.
@@ -75,10 +93,12 @@ void CharacterDamage::Reflect(TypeBuilder<CharacterDamage>& t) {
         .Field("sloMoDeathTime", &CharacterDamage::sloMoDeathTime)
         .Field("sloMoBackstab", &CharacterDamage::sloMoBackstab)
         .Field("sloMoBackstabTime", &CharacterDamage::sloMoBackstabTime)
-        .Field("raymask", &CharacterDamage::raymask);
+        .Field("raymask", &CharacterDamage::raymask)
+        .Field("AIComponent", &CharacterDamage::AIComponent);
 }
 
 void CharacterDamage::OnEnable() {
+    if (!AIComponent) AIComponent = GetComponent<AI>();
     RemoveBodyComponent = GetComponent<RemoveBody>();
     // The remover's clock runs from death; an NPC must not vanish while it lives.
     if (RemoveBody* remover = RemoveBodyComponent.get(); remover && !dead()) remover->SetEnabled(false);
@@ -90,22 +110,46 @@ void CharacterDamage::OnEnable() {
         for (auto& body : bodies_) body->SetIsKinematic(true);
 }
 
-void CharacterDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos, Transform* /*attacker*/,
+void CharacterDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos, Transform* attacker,
                                   bool isPlayer, bool isExplosion, Rigidbody* hitBody, float bodyForce) {
     if (hitPoints <= 0) return;
+    AI* ai = AIComponent.get();
+    const float now = static_cast<float>(Time::time());
 
-    if (hitPoints - damage <= 0)
+    if (ai && !ai->damaged && !ai->huntPlayer && hitPoints < kRetaliateBelow * initialHitPoints_ && attacker &&
+        !isExplosion) {
+        if (isPlayer) {
+            if (!ai->ignoreFriendlyFire) {
+                ai->TargetPlayer();
+                ai->playerAttacked = true;
+            }
+        } else if (AI* other = attacker->gameObject()->GetComponentInParent<AI>();
+                   other && other != ai && other->factionNum != ai->factionNum) {
+            ai->TargetNPC(other);
+        }
+        ai->damaged = true;
+    }
+
+    if (hitPoints - damage <= 0) {
         hitPoints = 0;
-    else
+    } else if (isPlayer && ai && ai->playerIsBehind && PlayerStrikesMelee()) {
+        hitPoints -= kBackstabFactor * damage;
+        if (sloMoBackstab)
+            if (FPSPlayer* player = Player()) player->ActivateBulletTime(sloMoBackstabTime);
+    } else {
         hitPoints -= damage;
+    }
 
     attackDir2_ = attackDir;
     attackerPos2_ = attackerPos;
     explosionCheck_ = isExplosion;
+    if (ai) ai->attackedTime = now;
 
     if (hitPoints > 0) return;
     for (const auto& action : onDie)
         if (action.target) action.target->SendMessage(action.message);
+    if (ai)
+        if (AudioSource* voice = ai->voice()) voice->Stop();
     if (isPlayer && Random::value() <= sloMoDeathChance)
         if (FPSPlayer* player = Player()) player->ActivateBulletTime(sloMoDeathTime);
     if (hasRagdoll()) {
@@ -115,10 +159,22 @@ void CharacterDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attac
     }
 }
 
+// The NPC leaves the registry and its spawner (which counts it for the wave) and stops.
+void CharacterDamage::Unregister() {
+    AI* ai = AIComponent.get();
+    if (!ai) return;
+    if (NPCRegistry* registry = ai->NPCRegistryComponent.get()) registry->UnregisterNPC(ai);
+    if (NPCSpawner* spawner = ai->NPCSpawnerComponent.get()) spawner->UnregisterSpawnedNPC(ai);
+    if (NavMeshAgent* agent = ai->agent.get()) agent->Stop();
+    ai->StopAllCoroutines();
+}
+
 void CharacterDamage::Die() {
     if (dieSound) AudioSource::PlayClipAtPoint(dieSound, transform()->position());
+    Unregister();
 
     if (GameObject* tmpl = deadReplacement.get()) {
+        RemoveBody::DetachArrows(transform(), nullptr);
         GameObject* body = Instantiate(tmpl);
         body->SetActive(true);
         body->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
@@ -157,8 +213,17 @@ void CharacterDamage::Die() {
 
 void CharacterDamage::RagDollDie(Rigidbody* hitBody, float bodyForce) {
     if (dieSound) AudioSource::PlayClipAtPoint(dieSound, transform()->position());
+    Unregister();
     if (Animator* animator = GetComponentInChildren<Animator>(true)) animator->SetEnabled(false);
     ragdollActive_ = true;
+    if (AI* ai = AIComponent.get()) {
+        if (NPCAttack* attack = ai->NPCAttackComponent.get()) {
+            if (MeshRenderer* muzzle = attack->muzzleFlash.get()) muzzle->SetEnabled(false);
+            attack->SetEnabled(false);
+        }
+        if (NavMeshAgent* agent = ai->agent.get()) agent->SetEnabled(false);
+        ai->SetEnabled(false);
+    }
     StartCoroutine(ApplyForce(hitBody, bodyForce));
     if (RemoveBody* remover = RemoveBodyComponent.get()) {
         remover->bodyStayTime = bodyStayTime;

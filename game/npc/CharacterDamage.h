@@ -78,6 +78,7 @@ private:
     void RagDollDie(eng::Rigidbody* hitBody, float bodyForce);
     eng::Routine ApplyForce(eng::Handle<eng::Rigidbody> body, float force);
     void MissionProgress();
+    void Unregister();
 
     float initialHitPoints_ = 100.0f;
     std::vector<eng::Handle<eng::Rigidbody>> bodies_;

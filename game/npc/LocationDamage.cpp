@@ -3,12 +3,14 @@
 #include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/npc/AI.h"
 #include "game/npc/CharacterDamage.h"
 
 using namespace eng;
 
 void LocationDamage::Reflect(TypeBuilder<LocationDamage>& t) {
-    t.Field("damageMultiplier", &LocationDamage::damageMultiplier)
+    t.Field("AIComponent", &LocationDamage::AIComponent)
+        .Field("damageMultiplier", &LocationDamage::damageMultiplier)
         .Field("damageForce", &LocationDamage::damageForce)
         .Field("headShot", &LocationDamage::headShot)
         .Field("sloMoKillChance", &LocationDamage::sloMoKillChance)
@@ -17,7 +19,10 @@ void LocationDamage::Reflect(TypeBuilder<LocationDamage>& t) {
 
 void LocationDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos, Transform* attacker,
                                  bool isPlayer, bool isExplosion) {
-    CharacterDamage* character = GetComponentInParent<CharacterDamage>();
+    // A part nobody pointed at its NPC belongs to the AI above it.
+    if (!AIComponent) AIComponent = GetComponentInParent<AI>();
+    AI* ai = AIComponent.get();
+    CharacterDamage* character = ai ? ai->GetComponent<CharacterDamage>() : nullptr;
     if (!character) {
         Log::Line("<color=red>LocationDamage:</color> NPC body part hit without reference to its main AI script "
                   "component, please set reference in inspector.");

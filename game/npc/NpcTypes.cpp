@@ -6,8 +6,11 @@
 #include "game/npc/LeanColliderDamage.h"
 #include "game/npc/LocationDamage.h"
 #include "game/npc/NPCAttack.h"
+#include "game/npc/NPCSpawner.h"
 #include "game/npc/NPCRegistry.h"
+#include "game/npc/NpcTriggers.h"
 #include "game/npc/RemoveBody.h"
+#include "game/npc/WaveManager.h"
 #include "game/npc/WaypointGroup.h"
 
 void RegisterNpcTypes() {
@@ -19,4 +22,8 @@ void RegisterNpcTypes() {
     eng::Types::Register<CharacterDamage>();
     eng::Types::Register<LocationDamage>();
     eng::Types::Register<RemoveBody>();
+    eng::Types::Register<NPCSpawner>();
+    eng::Types::Register<WaveManager>();
+    eng::Types::Register<MonsterTrigger>();
+    eng::Types::Register<MoveTrigger>();
 }

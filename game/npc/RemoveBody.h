@@ -17,6 +17,10 @@ public:
 
     float startTime() const { return startTime_; }
 
+    // Arrows stuck in a body (children tagged "Usable", other than `keep`) leave it as
+    // pickups: no parent, physics on, no trigger.
+    static void DetachArrows(eng::Transform* body, eng::GameObject* keep);
+
     static void Reflect(eng::TypeBuilder<RemoveBody>& t);
 
 protected:

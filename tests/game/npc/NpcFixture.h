@@ -1,59 +1,67 @@
 #pragma once
-// NPCs built in code for the damage, spawner and wave tests: a root with CharacterDamage
-// (and a remover), optionally a ragdoll of two boxed body parts ("Chest", "Head") with
-// LocationDamage, or a dead-body template instead.
+// Armed NPCs of the arena with health and death: CharacterDamage and a remover on the
+// NPC, and optionally a ragdoll of two boxed body parts ("Chest", multiplier 1, and
+// "Head", 4) with LocationDamage pointing at the NPC's AI.
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/Prefs.h"
 #include "game/npc/CharacterDamage.h"
 #include "game/npc/LocationDamage.h"
 #include "game/npc/RemoveBody.h"
-#include "game/state/Constants.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/npc/NpcArena.h"
 
-class NpcFixture : public GameFixture {
+class NpcFixture : public NpcArenaTest {
 protected:
     void TearDown() override {
-        GameFixture::TearDown();
+        NpcArenaTest::TearDown();
         Constants::Reset();
     }
 
-    static eng::GameObject* Part(eng::GameObject* npc, const std::string& name, eng::Vector3 at, float multiplier) {
+    static eng::GameObject* Part(AI& ai, const std::string& name, eng::Vector3 at, float multiplier) {
         eng::GameObject* part = eng::GameObject::Create(name);
-        part->layer = 13;
-        part->transform()->SetParent(npc->transform());
+        part->layer = kNpcLayer;
+        part->transform()->SetParent(ai.transform(), false);
         part->transform()->SetLocalPosition(at);
-        part->AddComponent<eng::BoxCollider>();
+        part->AddComponent<eng::BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
         part->AddComponent<eng::Rigidbody>();
-        part->AddComponent<LocationDamage>()->damageMultiplier = multiplier;
+        auto* location = part->AddComponent<LocationDamage>();
+        location->AIComponent = &ai;
+        location->damageMultiplier = multiplier;
         return part;
     }
 
-    // An NPC at `at`; with a ragdoll its parts are "Chest" (multiplier 1) and "Head" (4).
-    static CharacterDamage* MakeNpc(eng::Vector3 at, bool ragdoll, float hitPoints = 100.0f) {
-        eng::GameObject* npc = eng::GameObject::Create("Npc");
-        npc->SetActive(false);
-        npc->transform()->SetPosition(at);
-        npc->AddComponent<RemoveBody>();
-        auto* damage = npc->AddComponent<CharacterDamage>();
-        damage->hitPoints = hitPoints;
-        if (ragdoll) {
-            Part(npc, "Chest", {0, 1.2f, 0}, 1.0f);
-            Part(npc, "Head", {0, 1.8f, 0}, 4.0f);
-        }
-        npc->SetActive(true);
+    // An NPC of `faction` at `feet`, facing +z; with a ragdoll it has a chest and a head.
+    CharacterDamage* Armed(const std::string& name, eng::Vector3 feet, bool ragdoll, int faction = 2,
+                           float hitPoints = 100.0f) {
+        CharacterDamage* damage = nullptr;
+        MakeNpc(name, feet, 0.0f, [&](AI& ai, NPCAttack&) {
+            ai.factionNum = faction;
+            ai.gameObject()->AddComponent<RemoveBody>();
+            damage = ai.gameObject()->AddComponent<CharacterDamage>();
+            damage->hitPoints = hitPoints;
+            if (ragdoll) {
+                Part(ai, "Chest", {0, 1.2f, 0}, 1.0f);
+                Part(ai, "Head", {0, 1.8f, 0}, 4.0f);
+            }
+        });
         return damage;
     }
+
+    static AI* BrainOf(CharacterDamage* npc) { return npc->GetComponent<AI>(); }
 
     static LocationDamage* PartOf(CharacterDamage* npc, const std::string& name) {
         eng::Transform* t = npc->transform()->Find(name);
         return t ? t->gameObject()->GetComponent<LocationDamage>() : nullptr;
     }
 
-    static void Hit(CharacterDamage* npc, float damage, bool isPlayer = true, bool isExplosion = false) {
-        npc->ApplyDamage(damage, {0, 0, 1}, npc->transform()->position() + eng::Vector3{0, 1, -5}, nullptr, isPlayer,
+    // A hit from 5 m behind-left-up; `attacker` is who dealt it (null: nobody).
+    static void Hit(CharacterDamage* npc, float damage, bool isPlayer = true, eng::Transform* attacker = nullptr,
+                    bool isExplosion = false) {
+        npc->ApplyDamage(damage, {0, 0, 1}, npc->transform()->position() + eng::Vector3{0, 1, -5}, attacker, isPlayer,
                          isExplosion);
     }
+
+    static int Coins() { return eng::Prefs::GetInt(Constants::totalCoins); }
 };
