@@ -101,6 +101,9 @@ void WaveManager::SetUpWave() {
     tempColor.a = 1.0f;
     tempColor2.a = 1.0f;
     SetWaveBegins(false);
+    // This warm-up has not released its wave yet, even when the last one was cleared
+    // before its own warm-up routine ran out.
+    fxPlayed = false;
 
     if (waveNumber > 1 || lastWave) {
         startTime = Now();

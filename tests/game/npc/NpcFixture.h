@@ -49,6 +49,25 @@ protected:
         return damage;
     }
 
+    // An NPC template as a scene keeps it: switched off, never started; spawners clone it.
+    static eng::GameObject* Template(const std::string& name) {
+        auto* go = eng::GameObject::Create(name);
+        go->SetActive(false);
+        go->AddComponent<eng::NavMeshAgent>();
+        go->AddComponent<AI>()->factionNum = 2;
+        go->AddComponent<NPCAttack>();
+        go->AddComponent<RemoveBody>();
+        go->AddComponent<CharacterDamage>();
+        auto* body = eng::GameObject::Create(name + " Body");
+        body->layer = kNpcLayer;
+        body->transform()->SetParent(go->transform(), false);
+        body->transform()->SetLocalPosition({0, 0.9f, 0});
+        auto* c = body->AddComponent<eng::CapsuleCollider>();
+        c->SetRadius(0.35f);
+        c->SetHeight(1.8f);
+        return go;
+    }
+
     static AI* BrainOf(CharacterDamage* npc) { return npc->GetComponent<AI>(); }
 
     static LocationDamage* PartOf(CharacterDamage* npc, const std::string& name) {
