@@ -8,6 +8,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/mission/CiviliansController.h"
+#include "game/npc/CharacterDamage.h"
 #include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 #include "game/props/AppleFall.h"
@@ -30,6 +32,8 @@ namespace {
 struct Target {
     Object* key = nullptr;  // for reaching each thing once
     FPSPlayer* player = nullptr;
+    CharacterDamage* npc = nullptr;
+    CiviliansController* civilian = nullptr;
     AppleFall* apples = nullptr;
     BreakableObject* breakable = nullptr;
     ExplosiveObject* explosive = nullptr;
@@ -41,6 +45,14 @@ Target TargetOf(Collider* c) {
     GameObject* go = c->gameObject();
     if ((t.player = go->GetComponentInParent<FPSPlayer>())) {
         t.key = t.player;
+        return t;
+    }
+    if ((t.npc = go->GetComponentInParent<CharacterDamage>())) {
+        t.key = t.npc;
+        return t;
+    }
+    if ((t.civilian = go->GetComponentInParent<CiviliansController>())) {
+        t.key = t.civilian;
         return t;
     }
     t.apples = go->GetComponentInParent<AppleFall>();
@@ -55,11 +67,16 @@ Target TargetOf(Collider* c) {
 }
 
 // Kept between blasts so a blast allocates nothing once the lists have grown.
+struct Reach {
+    Target target;
+    Collider* collider = nullptr;
+    Vector3 nearest;
+    float distance = 0.0f;
+};
 struct Scratch {
     std::vector<Collider*> colliders;
-    std::vector<Object*> reached;
+    std::vector<Reach> reached;
     std::vector<Rigidbody*> pushed;
-    std::vector<uint8_t> blocked;
 };
 Scratch& scratch() {
     static Scratch s;
@@ -119,38 +136,63 @@ BlastReport Explode(const Blast& blast, Vector3 centre, const BlastSource& sourc
     Scratch nested;
     Scratch& w = depth == 0 ? scratch() : nested;
     ++depth;
+    // A blast of the player's is the player's attack (an NPC hurt by it turns on the
+    // player, not on a barrel that is gone).
+    Transform* attacker = source.attacker;
+    if (!attacker && source.byPlayer)
+        if (CameraControl* cam = CameraControl::Main(); cam && cam->playerObj) attacker = cam->playerObj->transform();
     w.reached.clear();
     w.pushed.clear();
     Physics::OverlapSphere(centre, blast.radius, w.colliders, blast.damageMask, QueryTriggerInteraction::Ignore);
 
+    // First what is in reach: each body pushed once, each thing kept with its nearest
+    // unshielded collider (an NPC's legs may be nearer than its chest).
     for (Collider* c : w.colliders) {
         if (IsSelf(source, c)) continue;
         Target t = TargetOf(c);
-        Vector3 nearest = NearestPoint(c, centre);
-        float distance = Vector3::Distance(nearest, centre);
-        bool reachedBefore = false;
-        for (Object* o : w.reached) reachedBefore |= o == t.key;
         Rigidbody* rb = c->attachedRigidbody();
         bool push = rb && !rb->isKinematic();
         for (Rigidbody* p : w.pushed) push &= p != rb;
-        if ((!t.key || reachedBefore) && !push) continue;
+        if (!t.key && !push) continue;
         if (Shielded(blast, centre, c, t.key)) continue;
-
         if (push) {
             w.pushed.push_back(rb);
             rb->AddExplosionForce(blast.force, centre, blast.radius, blast.upwardsModifier, ForceMode::Impulse);
             ++report.bodies;
         }
-        if (!t.key || reachedBefore) continue;
-        float damage = blast.DamageAt(distance);
+        if (!t.key) continue;
+        Vector3 nearest = NearestPoint(c, centre);
+        float distance = Vector3::Distance(nearest, centre);
+        Reach* known = nullptr;
+        for (Reach& r : w.reached) known = r.target.key == t.key ? &r : known;
+        if (!known) w.reached.push_back({t, c, nearest, distance});
+        else if (distance < known->distance) *known = {t, c, nearest, distance};
+    }
+
+    // Then the damage, through the same calls a shot makes.
+    for (const Reach& r : w.reached) {
+        const Target& t = r.target;
+        float damage = blast.DamageAt(r.distance);
         if (damage <= 0.0f) continue;
-        w.reached.push_back(t.key);
         ++report.targets;
         if (t.player) {
-            t.player->ApplyDamage(damage, source.attacker, false);
+            t.player->ApplyDamage(damage, attacker, false);
             continue;
         }
-        // The same order a shot uses: apples first, then the first of the other props.
+        if (t.npc) {
+            if (t.npc->dead()) continue;
+            Vector3 dir = r.nearest - centre;
+            dir = dir.sqrMagnitude() > 1e-6f ? dir.normalized() : Vector3::up();
+            // The part nearest the blast flies when this kills a ragdoll NPC.
+            t.npc->ApplyDamage(damage, dir, centre, attacker, source.byPlayer, true, r.collider->attachedRigidbody(),
+                               blast.force * damage / std::max(blast.damage, 1e-3f));
+            continue;
+        }
+        if (t.civilian) {
+            if (source.byPlayer) t.civilian->ApplyDamage();
+            continue;
+        }
+        // The order a shot uses: apples first, then the first of the other props.
         if (t.apples) t.apples->ApplyDamage(damage);
         if (t.breakable) t.breakable->ApplyDamage(damage);
         else if (t.explosive) t.explosive->ApplyDamage(damage);

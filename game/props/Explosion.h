@@ -4,8 +4,9 @@
 //
 //   1. one sphere query of `radius` around the centre (the caller's own object is left out);
 //   2. each target is reached once, however many colliders it has: the player
-//      (FPSPlayer), an NPC (its CharacterDamage), a prop (BreakableObject,
-//      ExplosiveObject, MineExplosion, AppleFall);
+//      (FPSPlayer), an NPC (its CharacterDamage, as an explosion), a civilian (only by
+//      the player's blasts), a prop (BreakableObject, ExplosiveObject, MineExplosion,
+//      AppleFall);
 //   3. with `lineOfSight`, a wall (a collider of `blockMask` that is not part of the
 //      target) between the centre and the target's nearest point shields it;
 //   4. damage falls off linearly from `damage` at the centre to 0 at `radius`, measured
@@ -50,7 +51,7 @@ struct Blast {
 // civilians are hurt only by the player's blasts (an NPC's stray shot setting off a
 // barrel must not fail the mission).
 struct BlastSource {
-    eng::Transform* attacker = nullptr;
+    eng::Transform* attacker = nullptr;  // null: the player for the player's blasts, else nobody
     bool byPlayer = true;
     eng::GameObject* self = nullptr;  // left out of the query (the barrel, the grenade)
 };

@@ -33,6 +33,6 @@ void ExplosiveObject::Update() {
 
 void ExplosiveObject::Detonate() {
     exploded_ = true;
-    Explode(blast, transform()->position(), {transform(), byPlayer, gameObject()});
+    Explode(blast, transform()->position(), {nullptr, byPlayer, gameObject()});
     gameObject()->SetActive(false);
 }

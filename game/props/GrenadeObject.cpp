@@ -35,7 +35,7 @@ void GrenadeObject::Update() {
     elapsed_ += Time::deltaTime();
     if (elapsed_ < fuseTimeAmt) return;
     exploded_ = true;
-    Explode(blast, transform()->position(), {transform(), byPlayer, gameObject()});
+    Explode(blast, transform()->position(), {nullptr, byPlayer, gameObject()});
     if (ObjectPool::instance) ObjectPool::instance->Recycle(gameObject());
     else gameObject()->SetActive(false);
 }

@@ -55,6 +55,6 @@ void MineExplosion::Update() {
 
 void MineExplosion::Detonate() {
     exploded_ = true;
-    Explode(blast, transform()->position(), {transform(), byPlayer_, gameObject()});
+    Explode(blast, transform()->position(), {nullptr, byPlayer_, gameObject()});
     gameObject()->SetActive(false);
 }

@@ -8,6 +8,7 @@
 #include "game/props/BreakableObject.h"
 #include "game/props/ExplosiveObject.h"
 #include "game/props/MineExplosion.h"
+#include "game/npc/CharacterDamage.h"
 #include "game/props/Explosion.h"
 #include "game/props/GrenadeObject.h"
 
@@ -97,7 +98,17 @@ TEST_F(PropsTest, GrenadeGoesOffAtItsFuseAndHurtsByDistanceThroughTheSameCalls) 
     auto* hidden = Prop<BreakableObject>("Crate behind a wall", {0, 0.5f, 4.5f});  // 4 m, shielded
     Block("Wall", {0, 1, 2}, {4, 2, 0.3f});
     auto* outside = Prop<ExplosiveObject>("Barrel", {0, 0.5f, -8});                // beyond 6 m
-    auto* box = Block("Loose box", {0, 0.25f, -2.5f}, {0.5f, 0.5f, 0.5f});
+    // An NPC of two parts, 2 m off at its nearest: hurt once, as an explosion.
+    auto* npc = GameObject::Create("Npc");
+    npc->transform()->SetPosition({0, 0, -2.75f});
+    for (float y : {0.5f, 1.5f}) {
+        auto* part = Block("Part", {0, y, -2.75f}, {0.5f, 1, 1.5f});
+        part->layer = 13;
+        part->transform()->SetParent(npc->transform());
+    }
+    auto* npcDamage = npc->AddComponent<CharacterDamage>();
+    npcDamage->hitPoints = 500.0f;
+    auto* box = Block("Loose box", {2.5f, 0.25f, -2.5f}, {0.5f, 0.5f, 0.5f});
     auto* boxBody = box->AddComponent<Rigidbody>();
     Frames(1);
 
@@ -116,11 +127,13 @@ TEST_F(PropsTest, GrenadeGoesOffAtItsFuseAndHurtsByDistanceThroughTheSameCalls) 
     const Blast& b = grenade->blast;
     EXPECT_NEAR(100.0f - player->hitPoints, b.DamageAt(3.0f), 2.0f);
     EXPECT_NEAR(1000.0f - crate->hitPoints, b.DamageAt(4.0f), 2.0f);
+    EXPECT_NEAR(500.0f - npcDamage->hitPoints, b.DamageAt(2.0f), 2.0f) << "each thing once, however many parts";
     EXPECT_LT(b.DamageAt(4.0f), b.DamageAt(3.0f));
     EXPECT_FLOAT_EQ(hidden->hitPoints, 40.0f) << "the wall shields it";
     EXPECT_FLOAT_EQ(outside->hitPoints, 20.0f);
     Frames(2);
-    EXPECT_LT(boxBody->velocity().z, -0.5f) << "pushed away from the blast";
+    EXPECT_LT(boxBody->velocity().z, -0.3f) << "pushed away from the blast";
+    EXPECT_GT(boxBody->velocity().x, 0.3f);
 }
 
 TEST_F(PropsTest, BlastFalloffIsLinearToTheRadius) {
