@@ -25,6 +25,11 @@ float Blast::DamageAt(float distance) const {
     return damage * (1.0f - Mathf::Clamp01(distance / radius));
 }
 
+void Blast::ResolveEffect() {
+    if (effectPoolIndex < 0 && !effectPrefab.empty() && ObjectPool::instance)
+        effectPoolIndex = ObjectPool::instance->EntryFor(effectPrefab);
+}
+
 namespace {
 
 // What one collider belongs to, as far as a blast is concerned: the thing that takes the

@@ -20,6 +20,7 @@
 // A prop set off by a blast never explodes inside it: it arms and goes off on a later
 // frame, so chains ripple outwards and can never recurse.
 #include <functional>
+#include <string>
 
 #include "engine/content/Reflect.h"
 #include "engine/core/Math.h"
@@ -39,12 +40,17 @@ struct Blast {
     // not the player (11, 20), NPC parts (13), water (18) or civilians (22).
     int damageMask = ~(1 << 2);
     int blockMask = ~((1 << 2) | (1 << 11) | (1 << 13) | (1 << 18) | (1 << 20) | (1 << 22));
+    // The effect: a pool entry by number, or (when that is -1) the entry of the scene's
+    // pool made from `effectPrefab`, found by ResolveEffect.
     int effectPoolIndex = -1;
+    std::string effectPrefab;
     float shakeRadius = 20.0f;
     float shakeAmount = 1.0f;  // view kick at the centre, fading to 0 at shakeRadius
 
     // Damage at `distance` from the centre (0 outside the radius).
     float DamageAt(float distance) const;
+    // Finds the effect's pool entry from `effectPrefab` (once the scene's pool is awake).
+    void ResolveEffect();
 };
 
 // Who set the blast off: NPC damage is credited to the player only when `byPlayer`, and
@@ -80,6 +86,7 @@ void ReflectBlast(eng::TypeBuilder<C>& t, Blast C::*member) {
     add("blastDamageMask", &Blast::damageMask);
     add("blastBlockMask", &Blast::blockMask);
     add("effectPoolIndex", &Blast::effectPoolIndex);
+    add("effectPrefab", &Blast::effectPrefab);
     add("shakeRadius", &Blast::shakeRadius);
     add("shakeAmount", &Blast::shakeAmount);
 }

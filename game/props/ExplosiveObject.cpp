@@ -25,6 +25,8 @@ void ExplosiveObject::ApplyDamage(float damage) {
     armedTime_ = 0.0f;
 }
 
+void ExplosiveObject::Start() { blast.ResolveEffect(); }
+
 void ExplosiveObject::Update() {
     if (!armed_ || exploded_) return;
     armedTime_ += Time::deltaTime();

@@ -27,6 +27,7 @@ public:
     static void Reflect(eng::TypeBuilder<ExplosiveObject>& t);
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:

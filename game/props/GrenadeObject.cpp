@@ -23,6 +23,7 @@ void GrenadeObject::Reflect(TypeBuilder<GrenadeObject>& t) {
 void GrenadeObject::OnEnable() {
     elapsed_ = 0.0f;
     exploded_ = false;
+    blast.ResolveEffect();  // a cheap look through the pool's few entries, once it finds one
 }
 
 void GrenadeObject::OnCollisionEnter(const Collision& collision) {

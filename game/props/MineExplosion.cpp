@@ -47,6 +47,8 @@ void MineExplosion::Trigger(float delay, bool byPlayer) {
     fuse_ = delay;
 }
 
+void MineExplosion::Start() { blast.ResolveEffect(); }
+
 void MineExplosion::Update() {
     if (!triggered_ || exploded_) return;
     fuse_ -= Time::deltaTime();

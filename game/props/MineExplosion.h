@@ -31,6 +31,7 @@ public:
     static void Reflect(eng::TypeBuilder<MineExplosion>& t);
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:

@@ -125,6 +125,12 @@ void ObjectPool::RecyclePooledObj(int index, GameObject* obj) {
     Log::Line("ObjectPool: " + obj->name + " is not a copy of entry " + std::to_string(index) + "; left as it is");
 }
 
+int ObjectPool::EntryFor(std::string_view prefab) const {
+    for (size_t i = 0; i < objRegistry.size(); ++i)
+        if (!prefab.empty() && objRegistry[i].prefab == prefab) return int(i);
+    return -1;
+}
+
 int ObjectPool::EntryOf(const GameObject* obj) const {
     if (!obj) return -1;
     for (size_t i = 0; i < objRegistry.size(); ++i)

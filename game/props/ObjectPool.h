@@ -14,6 +14,7 @@
 // One pool per scene: `instance` is the last one woken, cleared when it goes.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/Reflect.h"
@@ -54,6 +55,9 @@ public:
     // Deactivates `obj`, a copy of entry `index`; anything else is left alone (a log line).
     void RecyclePooledObj(int index, eng::GameObject* obj);
 
+    // The entry made from this prefab path, or -1: lets content name an effect by prefab
+    // instead of by a scene's entry number.
+    int EntryFor(std::string_view prefab) const;
     // The entry `obj` is a copy of, or -1: lets a pooled object put itself away.
     int EntryOf(const eng::GameObject* obj) const;
     // Puts `obj` back into its entry; an object of no entry is only deactivated.
