@@ -6,8 +6,16 @@
 #include "engine/content/FieldCodecs.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/props/DamageMessage.h"
 
 using namespace eng;
+
+bool AppleFall::OnMessage(std::string_view message, const std::any& argument) {
+    float damage = 0.0f;
+    if (!DamageFromMessage(message, argument, damage)) return false;
+    ApplyDamage(damage);
+    return true;
+}
 
 void AppleFall::Reflect(TypeBuilder<AppleFall>& t) {
     t.Field("hitPoints", &AppleFall::hitPoints)

@@ -26,6 +26,7 @@ public:
     eng::AudioClip* fallSound = nullptr;
 
     void ApplyDamage(float damage);
+    bool OnMessage(std::string_view message, const std::any& argument) override;
     int fallen() const { return fallen_; }
 
     static void Reflect(eng::TypeBuilder<AppleFall>& t);

@@ -8,9 +8,17 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/props/DamageMessage.h"
 #include "game/props/ObjectPool.h"
 
 using namespace eng;
+
+bool BreakableObject::OnMessage(std::string_view message, const std::any& argument) {
+    float damage = 0.0f;
+    if (!DamageFromMessage(message, argument, damage)) return false;
+    ApplyDamage(damage);
+    return true;
+}
 
 BreakableObject::BreakableObject() { SetPhases(Phase::Update); }
 

@@ -26,6 +26,7 @@ public:
     eng::AudioClip* breakSound = nullptr;
 
     void ApplyDamage(float damage);
+    bool OnMessage(std::string_view message, const std::any& argument) override;
     bool broken() const { return broken_; }
 
     static void Reflect(eng::TypeBuilder<BreakableObject>& t);

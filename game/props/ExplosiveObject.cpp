@@ -4,8 +4,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/props/DamageMessage.h"
 
 using namespace eng;
+
+bool ExplosiveObject::OnMessage(std::string_view message, const std::any& argument) {
+    float damage = 0.0f;
+    if (!DamageFromMessage(message, argument, damage)) return false;
+    ApplyDamage(damage);
+    return true;
+}
 
 ExplosiveObject::ExplosiveObject() { SetPhases(Phase::Update); }
 

@@ -21,6 +21,7 @@ public:
     Blast blast;
 
     void ApplyDamage(float damage);
+    bool OnMessage(std::string_view message, const std::any& argument) override;
     bool armed() const { return armed_; }
     bool exploded() const { return exploded_; }
 

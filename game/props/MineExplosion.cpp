@@ -6,8 +6,16 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "game/props/DamageMessage.h"
 
 using namespace eng;
+
+bool MineExplosion::OnMessage(std::string_view message, const std::any& argument) {
+    float damage = 0.0f;
+    if (!DamageFromMessage(message, argument, damage)) return false;
+    ApplyDamage(damage);
+    return true;
+}
 
 MineExplosion::MineExplosion() { SetPhases(Phase::Update); }
 

@@ -24,6 +24,7 @@ public:
     Blast blast;
 
     void ApplyDamage(float damage);
+    bool OnMessage(std::string_view message, const std::any& argument) override;
     bool triggered() const { return triggered_; }
     bool exploded() const { return exploded_; }
 
