@@ -19,6 +19,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/bridge/AdShow.h"
+#include "game/mission/CiviliansController.h"
+#include "game/mission/PlayerController.h"
+#include "game/player/AmmoText.h"
+#include "game/props/AppleFall.h"
+#include "game/props/BreakableObject.h"
+#include "game/props/ExplosiveObject.h"
+#include "game/props/MineExplosion.h"
 #include "game/input/InputControl.h"
 #include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
@@ -101,6 +108,9 @@ void WeaponBehavior::InitializeWeapon() {
     if (aSource2_) aSource2_->clip = fireSnd;
     firingPauseMinimumTime = fireRate;
     CancelWeaponPull(false);
+    if (fpsPlayer_ && fpsPlayer_->showAmmo)
+        for (AmmoText* text : {fpsPlayer_->ammoUiObj.get(), fpsPlayer_->ammoUiObjShadow.get()})
+            if (text) text->gameObject()->SetActive(!isMelee() && !unarmed);
     if (!doReload && !nonReloadWeapon && ammo <= 0 && walker_) walker_->hideWeapon = true;
     const bool switching = weapons_ && weapons_->switching;
     if ((ammo > 0 || doReload || isMelee()) && SinceLevelLoad() >= 2.0f && switching) {
@@ -153,6 +163,13 @@ void WeaponBehavior::Update() {
         origin_ = muzzleFlash->transform()->position() - muzzleFlash->transform()->forward() * shotOriginDist;
     else
         origin_ = camera_->position();
+
+    for (AmmoText* text : {fpsPlayer_->ammoUiObj.get(), fpsPlayer_->ammoUiObjShadow.get()}) {
+        if (!text) continue;
+        text->ammoGui = bulletsLeft;
+        text->ammoGui2 = ammo;
+        if (!isMelee() && !unarmed) text->showMags = doReload;
+    }
 
     UpdatePresentation(now);
     if (unarmed || fpsPlayer_->hitPoints < 1.0f) return;
@@ -276,7 +293,7 @@ bool WeaponBehavior::FireGateRefuses(float now) {
     }
     if (reloading && !meleeActive) {
         if (!oneByOne) return true;
-        if (!(bulletsLeft >= 2 * bulletsToReload && now > reloadEndTime + reloadTime)) return true;
+        if (!(bulletsLeft >= 2 * bulletsToReload && StepOver(now))) return true;
     }
     if (oneByOne && doReload && bulletsLeft < 1 && !reloading && !meleeActive) return true;
     const bool pending = doReleaseFire || meleeActive;
@@ -373,6 +390,7 @@ void WeaponBehavior::StartReload() { StartCoroutine("Reload", Reload()); }
 
 void WeaponBehavior::ShowReLoadDialogue() {
     AdShow::AdInGame();
+    if (!ReLoadDialogue && PlayerController::instance) ReLoadDialogue = PlayerController::instance->ReLoadDialogue;
     if (ReLoadDialogue) ReLoadDialogue->SetActive(true);
     Time::SetTimeScale(0.0f);
 }
@@ -460,6 +478,11 @@ Routine WeaponBehavior::Reload() {
     reloadEndTime = Now();
 }
 
+// The frame in which a step's wait runs out counts as over: the next step starts in that
+// frame's routines, after this frame's checks, so with even frame steps a strict test
+// would never see the gap between two steps.
+bool WeaponBehavior::StepOver(float now) const { return now + 1e-3f >= reloadEndTime + reloadTime; }
+
 void WeaponBehavior::CancelReload(float now) {
     if (!reloading) return;
     reloading = false;
@@ -484,7 +507,7 @@ void WeaponBehavior::UpdateReloadSupervision(float now, bool fireHeld) {
     const bool oneByOne = bulletsToReload != bulletsPerClip;
     const bool runningOn = w.sprintActive && w.moving && !fireHeld && !w.cancelSprint && !w.sprintReload;
     const bool fireBreaksIn =
-        oneByOne && fireHeld && bulletsReloaded_ >= 2 * bulletsToReload && now > reloadEndTime + reloadTime;
+        oneByOne && fireHeld && bulletsReloaded_ >= 2 * bulletsToReload && StepOver(now);
     if (w.hideWeapon || runningOn || fireBreaksIn) CancelReload(now);
 
     const bool switching = weapons_ && weapons_->switching;
@@ -739,7 +762,7 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, Vector3 direction, bool is
         body->AddForceAtPosition(direction * (static_cast<float>(force) / (Time::fixedDeltaTime() * 100.0f)),
                                  hit.point);
     damageAmt_ = meleeActive ? offhandMeleeDamage : static_cast<float>(damage);
-    (void)damageAmt_;  // handed to the damage receivers of each layer
+    DamageByLayer(go, direction);
 
     if (isSecondCast) return;
     const bool melee = isMelee() || meleeActive;
@@ -752,6 +775,44 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, Vector3 direction, bool is
     if (effects_) {
         effects_->ImpactEffects(hit.collider, hit.point, false, melee, hit.normal);
         if (!hit.collider->isTrigger()) effects_->BulletMarks(hit, melee);
+    }
+}
+
+void WeaponBehavior::DamageByLayer(GameObject* go, Vector3 direction) {
+    const auto hitMarker = [this] {
+        if (fpsPlayer_) fpsPlayer_->UpdateHitTime();
+    };
+    switch (go->layer) {
+        case 0: {
+            // An apple tree may also be breakable; the other props are one kind each.
+            auto* apple = go->GetComponent<AppleFall>();
+            if (apple) apple->ApplyDamage(damageAmt_);
+            bool hit = apple != nullptr;
+            if (auto* crate = go->GetComponent<BreakableObject>()) {
+                crate->ApplyDamage(damageAmt_);
+                hit = true;
+            } else if (auto* barrel = go->GetComponent<ExplosiveObject>()) {
+                barrel->ApplyDamage(damageAmt_);
+                hit = true;
+            } else if (auto* mine = go->GetComponent<MineExplosion>()) {
+                mine->ApplyDamage(damageAmt_);
+                hit = true;
+            }
+            if (hit) hitMarker();
+            break;
+        }
+        case 1:
+            if (auto* crate = go->GetComponent<BreakableObject>()) {
+                crate->ApplyDamage(damageAmt_);
+                hitMarker();
+            }
+            break;
+        case CiviliansController::kLayer:
+            if (auto* civilian = go->GetComponentInParent<CiviliansController>()) civilian->ApplyDamage();
+            break;
+        default:
+            (void)direction;
+            break;
     }
 }
 

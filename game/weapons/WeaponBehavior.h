@@ -276,6 +276,7 @@ private:
     bool FireGateRefuses(float now);
     void UpdateReloadSupervision(float now, bool fireHeld);
     void CancelReload(float now);
+    bool StepOver(float now) const;
     void FillMagazine();
     void UpdateRaiseLower(float now, bool fireHeld);
     void UpdateFireMode();
@@ -286,6 +287,7 @@ private:
     void EndBurst();
     void StartReload();
     void ShotRays();
+    void DamageByLayer(eng::GameObject* go, eng::Vector3 direction);
     void Click();
     bool WeaponAnimPast(float share) const;
     void WeaponTrigger(const char* name) const;
