@@ -743,9 +743,11 @@ Vector3 WeaponBehavior::SprayDirection() {
     else
         spread = selectableSemi ? shotSpread / 5.0f : shotSpread / 3.0f;
     shotSpreadAmt_ = stance * spread;
+    // The first shotsBeforeRecoil shots of a string spread by 1.2, the next one by 1, and
+    // the spread grows from there.
     float f = 1.0f;
     if (useRecoilIncrease)
-        f = bulletsJustFired_ <= shotsBeforeRecoil
+        f = bulletsJustFired_ < shotsBeforeRecoil
                 ? 1.2f
                 : std::pow(static_cast<float>(bulletsJustFired_ + 1 - shotsBeforeRecoil), 1.2f / aimDirRecoilIncrease);
     const float r1 = Random::value(), r2 = Random::value();

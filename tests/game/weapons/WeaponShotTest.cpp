@@ -1,0 +1,237 @@
+// What a shot does in the world: the rays and their spread, damage by the layer of what
+// they hit, the shot through a water surface, and the impact effects it leaves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorControllers.h"
+#include "engine/content/Content.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "game/mission/CiviliansController.h"
+#include "game/props/AppleFall.h"
+#include "game/props/BreakableObject.h"
+#include "game/props/ExplosiveObject.h"
+#include "game/props/MineExplosion.h"
+#include "game/props/ObjectPool.h"
+#include "game/weapons/WeaponEffects.h"
+#include "tests/game/weapons/WeaponFixture.h"
+
+using namespace eng;
+
+namespace {
+
+class WeaponShotTest : public WeaponFixture {
+protected:
+    enum Entry { Dust, Sparks, Blood, Splash, Mark };
+
+    void SetUp() override {
+        WeaponFixture::SetUp();
+        auto scene = Json::parse(R"({
+            "name": "Effects", "components": [
+              { "type": "ObjectPool", "objRegistry": [
+                  { "prefab": "Effects/Dust", "poolSize": 8 },
+                  { "prefab": "Effects/Sparks", "poolSize": 8 },
+                  { "prefab": "Effects/BloodPuff", "poolSize": 8 },
+                  { "prefab": "Effects/WaterSplash", "poolSize": 8 },
+                  { "prefab": "Effects/BulletMark", "poolSize": 8 } ] },
+              { "type": "WeaponEffects", "dustPoolIndex": 0, "sparksPoolIndex": 1, "fleshPoolIndex": 2,
+                "waterPoolIndex": 3, "bulletMarkPoolIndex": 4 } ] })");
+        ASSERT_TRUE(InstantiateJson(scene, "effects.json"));
+        weapon->InitializeWeapon();  // finds the effects
+        weapon->semiAuto = true;
+        weapon->bulletsLeft = 30;
+    }
+
+    static int Live(int entry) {
+        int n = 0;
+        for (const auto& h : ObjectPool::instance->objRegistry[size_t(entry)].pooledObjs) n += h && h->activeSelf();
+        return n;
+    }
+
+    // A box standing in the line of fire, `distance` ahead of the camera.
+    static GameObject* Target(const std::string& name, int layer, float distance, Vector3 size = {2, 2, 0.5f}) {
+        auto* go = GameObject::Create(name);
+        go->layer = layer;
+        go->transform()->SetPosition({0, 1.89f, distance});
+        go->AddComponent<BoxCollider>()->SetSize(size);
+        return go;
+    }
+
+    // One shot, a fire interval after the last one.
+    void Shoot() {
+        Seconds(0.2f);
+        Tap("Fire");
+        Frames(1);
+    }
+};
+
+TEST_F(WeaponShotTest, DamageGoesByTheLayerOfWhatWasHit) {
+    struct Case {
+        const char* name;
+        int layer;
+        bool hitMarker;
+    };
+    const Case cases[] = {
+        {"crate on layer 0", 0, true},  {"crate on layer 1", 1, true},   {"barrel on layer 0", 0, true},
+        {"mine on layer 0", 0, true},   {"apple tree on layer 0", 0, true}, {"barrel on layer 1", 1, false},
+        {"crate on layer 5", 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string kind = std::string(c.name).substr(0, std::string(c.name).find(' '));
+        GameObject* go = Target(c.name, c.layer, 5);
+        float* hitPoints = nullptr;
+        if (kind == "crate") hitPoints = &go->AddComponent<BreakableObject>()->hitPoints;
+        if (kind == "barrel") hitPoints = &go->AddComponent<ExplosiveObject>()->hitPoints;
+        if (kind == "mine") hitPoints = &go->AddComponent<MineExplosion>()->hitPoints;
+        if (kind == "apple") hitPoints = &go->AddComponent<AppleFall>()->hitPoints;
+        *hitPoints = 1000;
+        Frames(1);
+        vitals->hitTime = -10;
+        Shoot();
+        const bool damaged = *hitPoints < 1000;
+        EXPECT_EQ(damaged, c.hitMarker);
+        if (damaged) EXPECT_FLOAT_EQ(*hitPoints, 990);
+        EXPECT_EQ(vitals->hitTime > 0, c.hitMarker);
+        Destroy(go);
+        Frames(1);
+    }
+}
+
+// A tree that is also breakable takes the hit as both.
+TEST_F(WeaponShotTest, AppleTreeAndCrateBothTakeTheHit) {
+    GameObject* go = Target("Tree", 0, 5);
+    auto* apple = go->AddComponent<AppleFall>();
+    auto* crate = go->AddComponent<BreakableObject>();
+    apple->hitPoints = crate->hitPoints = 1000;
+    Frames(1);
+    Shoot();
+    EXPECT_FLOAT_EQ(apple->hitPoints, 990);
+    EXPECT_FLOAT_EQ(crate->hitPoints, 990);
+}
+
+// A civilian's body part on layer 22: the controller on a parent takes the hit.
+TEST_F(WeaponShotTest, CivilianBodyPartPassesTheHitUp) {
+    auto* figure = GameObject::Create("Civilian");
+    auto* anim = figure->AddComponent<Animator>();
+    anim->SetController(AnimatorControllers::Load("Civilians/Civilian"));
+    auto* civilian = figure->AddComponent<CiviliansController>();
+    civilian->anim = anim;
+    civilian->isWalkable = true;
+    GameObject* part = Target("Chest", CiviliansController::kLayer, 5, {0.5f, 0.5f, 0.5f});
+    part->transform()->SetParent(figure->transform(), true);
+    Frames(2);
+    ASSERT_TRUE(anim->GetBool("Walk"));
+    Shoot();
+    EXPECT_FALSE(anim->GetBool("Walk"));  // dead
+}
+
+TEST_F(WeaponShotTest, ShotContinuesBelowAWaterSurface) {
+    GameObject* water = Target("Water", 18, 4, {4, 4, 0.2f});
+    water->tag = "Water";
+    water->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* crate = Target("Crate", 1, 8)->AddComponent<BreakableObject>();
+    crate->hitPoints = 1000;
+    Frames(1);
+    Shoot();
+    EXPECT_FLOAT_EQ(crate->hitPoints, 990);
+    EXPECT_EQ(Live(Splash), 1);
+    EXPECT_EQ(Live(Dust) + Live(Sparks) + Live(Mark), 0);  // nothing shows beyond the surface
+}
+
+TEST_F(WeaponShotTest, PelletsShowAtMostThreeFleshEffects) {
+    weapon->projectileCount = 8;
+    weapon->shotSpread = 0.01f;
+    GameObject* body = Target("Body", 5, 4);
+    body->tag = "Flesh";
+    Frames(1);
+    Shoot();
+    EXPECT_EQ(weapon->hitCount(), 8);
+    EXPECT_EQ(Live(Blood), 3);
+    EXPECT_EQ(Live(Mark), 0);
+    EXPECT_EQ(weapon->bulletsLeft, 29);  // one cartridge for all eight
+}
+
+TEST_F(WeaponShotTest, HardSurfaceGetsDustSparksAndAMark) {
+    Target("Wall", 5, 6);
+    Frames(1);
+    Shoot();
+    EXPECT_EQ(Live(Dust), 1);
+    EXPECT_EQ(Live(Sparks), 1);
+    EXPECT_EQ(Live(Mark), 1);
+}
+
+TEST_F(WeaponShotTest, HitPushesALooseBody) {
+    auto* pedestal = GameObject::Create("Pedestal");
+    pedestal->transform()->SetPosition({0, 0.82f, 4});
+    pedestal->AddComponent<BoxCollider>()->SetSize({1, 1.64f, 1});
+    GameObject* box = Target("Box", 5, 4, {0.5f, 0.5f, 0.5f});  // resting on it, in the line of fire
+    auto* rb = box->AddComponent<Rigidbody>();
+    rb->SetMass(1);
+    Frames(1);
+    Shoot();
+    Frames(2);
+    EXPECT_GT(rb->velocity().z, 0.1f);
+}
+
+// Spread of one ray: the factor a string of shots puts on it, and the stance and aiming.
+class SpreadTest : public WeaponShotTest {
+protected:
+    // The multiple of shotSpread that SprayDirection used for its x offset.
+    float MeasuredSpread() {
+        Random::InitState(99);
+        const float r1 = Random::value();
+        Random::InitState(99);
+        const Vector3 d = weapon->SprayDirection();
+        return d.x / (weapon->shotSpread * (1.0f - 2.0f * r1));
+    }
+};
+
+TEST_F(SpreadTest, StringOfShotsGrowsTheSpread) {
+    weapon->shotSpread = 0.1f;
+    weapon->useRecoilIncrease = true;
+    weapon->shotsBeforeRecoil = 4;
+    weapon->aimDirRecoilIncrease = 2.0f;
+    weapon->fireRate = 0.05f;
+    const float expected[] = {1.2f, 1.2f, 1.2f, 1.2f, 1.0f, std::pow(2.0f, 0.6f), std::pow(3.0f, 0.6f)};
+    for (int shot = 0; shot < 7; ++shot) {
+        EXPECT_NEAR(MeasuredSpread(), expected[shot], 1e-4) << "before shot " << shot + 1;
+        Tap("Fire");
+        Frames(3);
+    }
+    Seconds(0.5f);  // a pause ends the string
+    EXPECT_NEAR(MeasuredSpread(), 1.2f, 1e-4);
+    weapon->useRecoilIncrease = false;
+    EXPECT_NEAR(MeasuredSpread(), 1.0f, 1e-4);
+}
+
+TEST_F(SpreadTest, StanceAndAimingNarrowTheSpread) {
+    struct Case {
+        const char* name;
+        bool crouched, zoomed, selectableSemi;
+        float factor;
+    };
+    const Case cases[] = {
+        {"standing", false, false, false, 1.0f},
+        {"crouched", true, false, false, 0.75f},
+        {"aiming", false, true, false, 1.0f / 3.0f},
+        {"crouched and aiming", true, true, false, 0.25f},
+        {"semi of a selectable weapon", false, false, true, 0.5f},
+        {"aiming semi of a selectable weapon", false, true, true, 0.2f},
+    };
+    weapon->shotSpread = 0.1f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        walker->crouched = c.crouched;
+        vitals->zoomed = c.zoomed;
+        weapon->fireModeSelectable = c.selectableSemi;
+        weapon->semiAuto = c.selectableSemi;
+        EXPECT_NEAR(MeasuredSpread(), c.factor, 1e-4);
+    }
+}
+
+}  // namespace
