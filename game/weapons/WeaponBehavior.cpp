@@ -20,11 +20,15 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/bridge/AdShow.h"
 #include "game/mission/CiviliansController.h"
+#include "game/npc/AI.h"
+#include "game/npc/CharacterDamage.h"
+#include "game/npc/LocationDamage.h"
 #include "game/mission/PlayerController.h"
 #include "game/player/AmmoText.h"
 #include "game/props/AppleFall.h"
 #include "game/props/BreakableObject.h"
 #include "game/props/ExplosiveObject.h"
+#include "game/props/GrenadeObject.h"
 #include "game/props/MineExplosion.h"
 #include "game/input/InputControl.h"
 #include "game/player/CameraControl.h"
@@ -32,6 +36,7 @@
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/SmoothMouseLook.h"
 #include "game/props/ObjectPool.h"
+#include "game/props/ShellEjection.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponEffects.h"
 
@@ -39,6 +44,7 @@ using namespace eng;
 
 namespace {
 constexpr int kWaterLayer = 18;
+constexpr int kNpcLayer = 13;
 constexpr float kNoStamp = -16.0f;
 
 float Now() { return static_cast<float>(Time::time()); }
@@ -724,6 +730,8 @@ void WeaponBehavior::ShotRays() {
                                         ForceMode::Impulse);
                     }
                 }
+                if (auto* grenade = proj->GetComponent<GrenadeObject>())
+                    grenade->fuseTimeAmt = fuseTime * (1.0f - fireHoldMult) + 0.2f;  // held longer, bursts sooner
             }
             fireHoldTimer = 0.0f;
         }
@@ -812,8 +820,23 @@ void WeaponBehavior::DamageByLayer(GameObject* go, Vector3 direction) {
         case CiviliansController::kLayer:
             if (auto* civilian = go->GetComponentInParent<CiviliansController>()) civilian->ApplyDamage();
             break;
+        case kNpcLayer: {
+            // Only a living, thinking NPC takes damage: a body whose AI is off is dead already.
+            const Vector3 from = camera_ ? camera_->position() : transform()->position();
+            auto* character = go->GetComponent<CharacterDamage>();
+            auto* ai = go->GetComponent<AI>();
+            if (character && ai && ai->enabled()) {
+                character->ApplyDamage(damageAmt_, direction, from, transform(), true, false, nullptr, 0.0f);
+                hitMarker();
+            }
+            auto* part = go->GetComponent<LocationDamage>();
+            if (part && part->AIComponent && part->AIComponent->enabled()) {
+                part->ApplyDamage(damageAmt_, direction, from, transform(), true, false);
+                hitMarker();
+            }
+            break;
+        }
         default:
-            (void)direction;
             break;
     }
 }
@@ -943,6 +966,7 @@ void WeaponBehavior::UpdatePresentation(float now) {
             if (GameObject* shell = ObjectPool::instance->SpawnPooledObj(shellRBPoolIndex, at->transform()->position(),
                                                                           at->transform()->rotation())) {
                 shell->transform()->SetLocalScale(shellScale);
+                if (auto* ejection = shell->GetComponent<ShellEjection>()) ejection->InitializeShell(shellDuration);
                 if (auto* body = shell->GetComponent<Rigidbody>()) {
                     Transform* t = at->transform();
                     Vector3 push = t->right() * (shellSide * Random::Range(0.7f, 1.0f)) +

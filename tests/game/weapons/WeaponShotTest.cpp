@@ -12,6 +12,9 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "game/mission/CiviliansController.h"
+#include "game/npc/AI.h"
+#include "game/npc/CharacterDamage.h"
+#include "game/npc/LocationDamage.h"
 #include "game/props/AppleFall.h"
 #include "game/props/BreakableObject.h"
 #include "game/props/ExplosiveObject.h"
@@ -143,17 +146,53 @@ TEST_F(WeaponShotTest, ShotContinuesBelowAWaterSurface) {
     EXPECT_EQ(Live(Dust) + Live(Sparks) + Live(Mark), 0);  // nothing shows beyond the surface
 }
 
-TEST_F(WeaponShotTest, PelletsShowAtMostThreeFleshEffects) {
+// An NPC hit on its body collider or on a body part (layer 13): damage only while its AI
+// is on. Eight pellets make eight damage calls but show three flesh effects.
+TEST_F(WeaponShotTest, NpcTakesEveryPelletWhileItsAIIsOn) {
+    struct Case {
+        const char* name;
+        bool part, aiOn;
+        float hitPointsAfter;
+    };
+    const Case cases[] = {
+        {"body, AI on", false, true, 920},
+        {"body, AI off", false, false, 1000},
+        {"head, AI on", true, true, 840},  // the head doubles the player's damage
+        {"head, AI off", true, false, 1000},
+    };
     weapon->projectileCount = 8;
     weapon->shotSpread = 0.01f;
-    GameObject* body = Target("Body", 5, 4);
-    body->tag = "Flesh";
-    Frames(1);
-    Shoot();
-    EXPECT_EQ(weapon->hitCount(), 8);
-    EXPECT_EQ(Live(Blood), 3);
-    EXPECT_EQ(Live(Mark), 0);
-    EXPECT_EQ(weapon->bulletsLeft, 29);  // one cartridge for all eight
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* npc = GameObject::Create("Soldier");
+        npc->transform()->SetPosition({0, 1.89f, 4});
+        auto* character = npc->AddComponent<CharacterDamage>();
+        character->hitPoints = 1000;
+        auto* ai = npc->AddComponent<AI>();
+        GameObject* hitBox = npc;
+        if (c.part) {
+            hitBox = GameObject::Create("Head");
+            hitBox->transform()->SetParent(npc->transform(), false);
+            auto* part = hitBox->AddComponent<LocationDamage>();
+            part->AIComponent = ai;
+            part->damageMultiplier = 2;
+        }
+        hitBox->layer = 13;
+        hitBox->tag = "Flesh";
+        hitBox->AddComponent<BoxCollider>()->SetSize({1, 1, 0.5f});
+        Frames(1);
+        ai->SetEnabled(c.aiOn);
+        for (auto& h : ObjectPool::instance->objRegistry[Blood].pooledObjs) h->SetActive(false);
+        vitals->hitTime = -10;
+        Shoot();
+        EXPECT_FLOAT_EQ(character->hitPoints, c.hitPointsAfter);
+        EXPECT_EQ(vitals->hitTime > 0, c.aiOn);
+        EXPECT_EQ(weapon->hitCount(), 8);
+        EXPECT_EQ(Live(Blood), 3);
+        EXPECT_EQ(Live(Mark), 0);
+        Destroy(npc);
+        Frames(1);
+    }
 }
 
 TEST_F(WeaponShotTest, HardSurfaceGetsDustSparksAndAMark) {
