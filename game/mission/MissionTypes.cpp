@@ -4,11 +4,13 @@
 #include "game/mission/CiviliansController.h"
 #include "game/mission/GamePanel.h"
 #include "game/mission/GameUIController.h"
+#include "game/mission/HazardVolumes.h"
 #include "game/mission/LevelController.h"
 #include "game/mission/LostPanel.h"
 #include "game/mission/PausePanel.h"
 #include "game/mission/PlaceholderEnemy.h"
 #include "game/mission/PlayerController.h"
+#include "game/mission/TrafficController.h"
 #include "game/mission/WinPanel.h"
 
 void RegisterMissionTypes() {
@@ -24,4 +26,8 @@ void RegisterMissionTypes() {
     eng::Types::Register<PlayerController>();
     eng::Types::Register<PlaceholderEnemy>();
     eng::Types::Register<CiviliansController>();
+    eng::Types::Register<GameOverTrigger>();
+    eng::Types::Register<InstantDeathCollider>();
+    eng::Types::Register<DamageZone>();
+    eng::Types::Register<TrafficController>();
 }
