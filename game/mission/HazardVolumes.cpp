@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/mission/GameUIController.h"
 #include "game/mission/TriggerOwner.h"
+#include "game/npc/CharacterDamage.h"
 #include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 
@@ -60,6 +61,11 @@ void DamageZone::OnTriggerStay(Collider* other) {
     if (who->CompareTag("Player")) {
         if (!FPSPlayerComponent) return;
         FPSPlayerComponent->ApplyDamage(damage, nullptr, false);
+        damageTime = now + delay;
+    } else if (other->gameObject()->layer == kNpcLayer) {
+        auto* npc = other->gameObject()->GetComponentInParent<CharacterDamage>();
+        if (!npc) return;
+        npc->ApplyDamage(damage, Vector3{}, transform()->position(), nullptr, false, false, nullptr, 0.0f);
         damageTime = now + delay;
     }
 }

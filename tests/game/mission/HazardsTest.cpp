@@ -2,6 +2,7 @@
 
 #include "engine/physics/SphereCollider.h"
 #include "game/mission/HazardVolumes.h"
+#include "game/npc/CharacterDamage.h"
 #include "tests/game/mission/MissionWorld.h"
 
 using namespace eng;
@@ -89,4 +90,24 @@ TEST_F(HazardsTest, ADamageZoneTicksEveryDelayWhileThePlayerStays) {
     MovePlayer({10, 0, 0});
     Seconds(3.5);
     EXPECT_FLOAT_EQ(vitals->hitPoints, 96) << "outside nothing ticks";
+}
+
+// One clock for everybody inside: a tick on an NPC standing in the fire delays the
+// player's next tick, and together they lose what one alone would have lost.
+TEST_F(HazardsTest, AnNpcInTheZoneMakesThePlayersTicksRarer) {
+    Volume("Fire", {0, 0, 0}, {4, 4, 4})->AddComponent<DamageZone>();
+    MakePlayer({10, 0, 0});
+    Seconds(1.0);
+    GameObject* npcGo = Thing("Npc", "Untagged", {1, 0, 0});
+    npcGo->layer = DamageZone::kNpcLayer;
+    auto* npc = npcGo->AddComponent<CharacterDamage>();
+    npc->hitPoints = 100;
+    Frames(3);
+    EXPECT_FLOAT_EQ(npc->hitPoints, 99);
+    Seconds(1.0);
+    MovePlayer({-1, 0, 0});
+    Frames(3);
+    EXPECT_FLOAT_EQ(vitals->hitPoints, 100) << "alone the player would have lost 1 at once";
+    Seconds(5.5);  // ticks 1.75, 3.5 and 5.25 s after the NPC's first
+    EXPECT_FLOAT_EQ((100 - vitals->hitPoints) + (99 - npc->hitPoints), 3);
 }
