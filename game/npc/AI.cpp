@@ -14,6 +14,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/npc/CharacterDamage.h"
 #include "game/npc/NPCAttack.h"
 #include "game/npc/NPCRegistry.h"
 #include "game/npc/WaypointGroup.h"
@@ -21,6 +22,7 @@
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/WeaponBehavior.h"
 
 using namespace eng;
 
@@ -73,6 +75,7 @@ void AI::OnEnable() {
         if (cam && cam->weaponObj) PlayerWeaponsComponent = cam->weaponObj->GetComponent<PlayerWeapons>();
     }
     NPCAttackComponent = GetComponent<NPCAttack>();
+    CharacterDamageComponent = GetComponent<CharacterDamage>();
     agent = GetComponent<NavMeshAgent>();
     if (agent) {
         agent->speed = runSpeed;
@@ -192,9 +195,11 @@ void AI::DropTarget() {
 
 // ---- perception ---------------------------------------------------------------------------
 
-bool AI::PlayerShotHeard(float /*now*/) const {
-    // The player's weapon reports its loud shots once the weapon component is in.
-    return false;
+// A loud shot of the player's weapon in hand within the last two seconds.
+bool AI::PlayerShotHeard(float now) const {
+    PlayerWeapons* weapons = PlayerWeaponsComponent.get();
+    auto* weapon = weapons ? dynamic_cast<WeaponBehavior*>(weapons->CurrentWeapon()) : nullptr;
+    return weapon && !weapon->silentShots && now - weapon->shootStartTime < 2.0f;
 }
 
 bool AI::IsOwnCollider(const Collider* c) const {

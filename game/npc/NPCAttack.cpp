@@ -10,11 +10,17 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/npc/AI.h"
+#include "game/npc/CharacterDamage.h"
+#include "game/npc/LocationDamage.h"
 #include "game/npc/LeanColliderDamage.h"
 #include "game/npc/NPCRegistry.h"
 #include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
+#include "game/props/AppleFall.h"
+#include "game/props/BreakableObject.h"
+#include "game/props/ExplosiveObject.h"
+#include "game/props/MineExplosion.h"
 #include "game/weapons/WeaponEffects.h"
 
 using namespace eng;
@@ -156,6 +162,17 @@ void NPCAttack::FireOneShot() {
         if (layer == 11 || layer == 20) {
             if (FPSPlayer* player = go->GetComponent<FPSPlayer>()) player->ApplyDamage(damageAmt_, self, isMeleeAttack);
             if (LeanColliderDamage* lean = go->GetComponent<LeanColliderDamage>()) lean->ApplyDamage(damageAmt_);
+        } else if (layer == 13) {
+            const Vector3 from = self->position();
+            if (CharacterDamage* npc = go->GetComponent<CharacterDamage>())
+                npc->ApplyDamage(damageAmt_, Vector3{}, from, self, false, false, nullptr, 0.0f);
+            if (LocationDamage* part = go->GetComponent<LocationDamage>())
+                part->ApplyDamage(damageAmt_, Vector3{}, from, self, false, false);
+        } else if (layer == 0) {
+            if (AppleFall* apple = go->GetComponent<AppleFall>()) apple->ApplyDamage(damageAmt_);
+            if (BreakableObject* crate = go->GetComponent<BreakableObject>()) crate->ApplyDamage(damageAmt_);
+            else if (ExplosiveObject* barrel = go->GetComponent<ExplosiveObject>()) barrel->ApplyDamage(damageAmt_);
+            else if (MineExplosion* mine = go->GetComponent<MineExplosion>()) mine->ApplyDamage(damageAmt_);
         }
     }
 

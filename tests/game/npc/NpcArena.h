@@ -32,6 +32,8 @@
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/state/Constants.h"
+#include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/WeaponBehavior.h"
 
 class NpcArenaTest : public ::testing::Test {
 protected:
@@ -84,7 +86,28 @@ protected:
         camera->tag = "MainCamera";
         camera->transform()->SetPosition(feet + eng::Vector3{0, 1.89f, 0});
         camera->AddComponent<eng::Camera>();
-        camera->AddComponent<CameraControl>()->playerObj = player;
+        cameraControl = camera->AddComponent<CameraControl>();
+        cameraControl->playerObj = player;
+    }
+
+    // A weapon in the player's hand (slot 1 of the holder under the camera).
+    WeaponBehavior* GivePlayerWeapon() {
+        auto* holder = eng::GameObject::Create("Weapons");
+        holder->transform()->SetParent(cameraControl->transform(), false);
+        auto* gun = eng::GameObject::Create("Pistol");
+        gun->transform()->SetParent(holder->transform(), false);
+        auto* weapon = gun->AddComponent<WeaponBehavior>();
+        auto* weapons = holder->AddComponent<PlayerWeapons>();
+        weapons->weaponOrder = {nullptr, gun};
+        weapons->currentWeapon = 1;
+        cameraControl->weaponObj = holder;
+        return weapon;
+    }
+
+    // Stops an NPC's behaviour, so a test drives its fields and weapon by hand.
+    static void Idle(AI* ai) {
+        ai->StopAllCoroutines();
+        if (ai->agent) ai->agent->Stop();
     }
 
     // An armed NPC at `feet` facing `yaw` degrees; `setup` configures it before it starts.
@@ -119,4 +142,5 @@ protected:
     eng::CapsuleCollider* capsule = nullptr;
     FPSPlayer* vitals = nullptr;
     FPSRigidBodyWalker* walker = nullptr;
+    CameraControl* cameraControl = nullptr;
 };

@@ -140,4 +140,133 @@ TEST_F(NpcArenaTest, AWallBlocksTheSightLine) {
     EXPECT_TRUE(guard->sightBlocked);
 }
 
+TEST_F(NpcArenaTest, LoudShotsAreHeardForSixSecondsAndSilencedOnesNot) {
+    MakePlayer({0, 0, -10});  // behind the guard: it cannot see him
+    WeaponBehavior* weapon = GivePlayerWeapon();
+    AI* guard = MakeNpc("Guard", {0, 0, 0}, 0, [](AI& a, NPCAttack&) { a.factionNum = 2; a.standWatch = true; });
+    Seconds(2.0f);
+    ASSERT_FALSE(guard->targetVisible);
+
+    weapon->silentShots = true;
+    weapon->shootStartTime = Now();
+    Seconds(0.5f);
+    EXPECT_FALSE(guard->heardPlayer);
+    EXPECT_FALSE(guard->targetVisible);
+
+    weapon->silentShots = false;
+    weapon->shootStartTime = Now();
+    const float shot = Now();
+    guard->CanSeeTarget();
+    EXPECT_TRUE(guard->heardPlayer);
+    EXPECT_NEAR(guard->timeout, shot + 6.0f, 0.02f);
+    EXPECT_TRUE(guard->targetVisible);  // alerted, it turns and looks
+
+    // Beyond listenRange a loud shot goes unheard.
+    AI* far = MakeNpc("Far", {0, 0, 22}, 0, [](AI& a, NPCAttack&) {
+        a.factionNum = 2;
+        a.standWatch = true;
+        a.listenRange = 30;
+    });
+    Seconds(1.5f);
+    far->target = nullptr;
+    weapon->shootStartTime = Now();
+    far->CanSeeTarget();
+    EXPECT_FALSE(far->heardPlayer);
+}
+
+TEST_F(NpcArenaTest, AnNpcShootsOnlyWithinRangeAndAimed) {
+    MakePlayer({0, 0, 0});
+    struct Case {
+        const char* what;
+        Vector3 feet;
+        float yaw;
+        bool shoots;
+    };
+    // Each guard stands where the player is in its sight; turning is switched off.
+    const Case cases[] = {{"ahead at 10 m", {0, 0, -10}, 0, true},
+                          {"2 degrees off", {0, 0, -10}, 2, true},
+                          {"5 degrees off", {0, 0, -10}, 5, false},
+                          {"ahead at 20 m, beyond shootRange", {20, 0, 0}, -90, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AI* guard = MakeNpc("Guard", c.feet, c.yaw, [](AI& a, NPCAttack&) {
+            a.factionNum = 2;
+            a.standWatch = true;
+            a.cancelRotate = true;
+            a.runSpeed = 0.0f;  // and it stays where it is
+            a.walkSpeed = 0.0f;
+        });
+        const float start = Now();
+        Seconds(3.0f);
+        EXPECT_EQ(guard->attackTime > start, c.shoots);
+        eng::DestroyImmediate(guard->gameObject());
+    }
+}
+
+TEST_F(NpcArenaTest, ShotsComeNoCloserThanTheShootingPose) {
+    MakePlayer({0, 0, 0});
+    AI* guard = MakeNpc("Guard", {0, 0, -8}, 0, [](AI& a, NPCAttack&) {
+        a.factionNum = 2;
+        a.standWatch = true;
+        a.shotDuration = 0.5f;
+    });
+    Frames(2);
+    const float health = vitals->hitPoints;
+    std::vector<float> shots;
+    float last = guard->attackTime;
+    for (int i = 0; i < 60 * 8; ++i) {
+        Frames(1);
+        if (guard->attackTime != last) shots.push_back(Now());
+        last = guard->attackTime;
+    }
+    ASSERT_GE(shots.size(), 3u);
+    for (size_t i = 1; i < shots.size(); ++i)
+        EXPECT_GE(shots[i] - shots[i - 1], guard->delayShootTime + guard->shotDuration);
+    EXPECT_LT(vitals->hitPoints, health);  // and they hit him
+}
+
+TEST_F(NpcArenaTest, APatrolOfOneWaypointGuardsIt) {
+    auto* route = eng::GameObject::Create("Route");
+    auto* point = eng::GameObject::Create("Point");
+    point->transform()->SetParent(route->transform(), false);
+    point->transform()->SetLocalPosition({6, 0, 4});
+    auto* group = route->AddComponent<WaypointGroup>();
+    AI* npc = MakeNpc("Patrol", {0, 0, 0}, 0, [group](AI& a, NPCAttack&) {
+        a.factionNum = 2;
+        a.waypointGroup = group;
+        a.walkSpeed = 3.0f;
+    });
+    Seconds(6.0f);
+    EXPECT_LE(Vector3::Distance(npc->transform()->position(), {6, 0, 4}), npc->pickNextDestDist);
+    EXPECT_EQ(npc->startPosition.x, 6.0f);
+    EXPECT_EQ(npc->startPosition.z, 4.0f);
+    EXPECT_FLOAT_EQ(npc->speedAmt, 0.0f);
+    // Taken away from it, it walks back as a guard does.
+    npc->agent->Warp({-4, 0, -4});
+    Seconds(6.0f);
+    EXPECT_LE(Vector3::Distance(npc->transform()->position(), {6, 0, 4}), npc->pickNextDestDist);
+}
+
+TEST_F(NpcArenaTest, APatrolGoesToTheLastWaypointAndBack) {
+    auto* route = eng::GameObject::Create("Route");
+    for (int i = 0; i < 3; ++i) {
+        auto* p = eng::GameObject::Create("P");
+        p->transform()->SetParent(route->transform(), false);
+        p->transform()->SetLocalPosition({float(i) * 5, 0, 0});
+    }
+    auto* group = route->AddComponent<WaypointGroup>();
+    AI* npc = MakeNpc("Patrol", {0, 0, 0}, 0, [group](AI& a, NPCAttack&) { a.waypointGroup = group; });
+    Idle(npc);
+    std::vector<int> order;
+    eng::Transform* wp = group->At(0);
+    int index = 0;
+    for (int i = 0; i < 6; ++i) {
+        wp = npc->PickNextWaypoint(wp, index);
+        for (int k = 0; k < group->Count(); ++k)
+            if (group->At(k) == wp) index = k;
+        order.push_back(index);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 0, 1, 2}));
+}
+
 }  // namespace
