@@ -60,20 +60,7 @@ void AI::OnEnable() {
     GameObject* animObj = objectWithAnims ? objectWithAnims.get() : gameObject();
     model_ = animObj->transform();
     animator_ = animObj->GetComponentInChildren<Animator>(true);
-    if (!playerObj) {
-        if (CameraControl* cam = CameraControl::Main()) playerObj = cam->playerObj;
-        if (!playerObj)
-            if (FPSPlayer* p = FindObjectOfType<FPSPlayer>()) playerObj = p->gameObject();
-    }
-    if (playerObj) {
-        playerTransform = playerObj->transform();
-        FPSPlayerComponent = playerObj->GetComponent<FPSPlayer>();
-        FPSWalker = playerObj->GetComponent<FPSRigidBodyWalker>();
-        playerCapsule_ = playerObj->GetComponent<CapsuleCollider>();
-        CameraControl* cam = FPSWalker ? FPSWalker->camera() : nullptr;
-        if (!cam) cam = CameraControl::Main();
-        if (cam && cam->weaponObj) PlayerWeaponsComponent = cam->weaponObj->GetComponent<PlayerWeapons>();
-    }
+    FindPlayer();
     NPCAttackComponent = GetComponent<NPCAttack>();
     CharacterDamageComponent = GetComponent<CharacterDamage>();
     agent = GetComponent<NavMeshAgent>();
@@ -85,13 +72,38 @@ void AI::OnEnable() {
     for (Collider* c : gameObject()->GetComponentsInChildren<Collider>(true)) colliders.emplace_back(c);
     attackRangeAmt = attackRange;
     SetAnimState(kIdle);
-    if (!spawned) SpawnNPC();
+    // The first start waits for Start: an NPC built from content is enabled while its
+    // object is still being put together (before the scene's values for it are set and
+    // before the scene's nav mesh is baked).
+    if (!spawned && hasStarted()) SpawnNPC();
 }
 
 void AI::Start() {
+    FindPlayer();
     NPCRegistryComponent = NPCRegistry::Find();
     if (NPCRegistryComponent) NPCRegistryComponent->RegisterNPC(this);
-    if (randomSpawnChance < 1.0f && Random::value() > randomSpawnChance) Destroy(gameObject());
+    if (randomSpawnChance < 1.0f && Random::value() > randomSpawnChance) {
+        Destroy(gameObject());
+        return;
+    }
+    if (!spawned) SpawnNPC();
+}
+
+// The player is the object holding FPSPlayer, named by the main camera.
+void AI::FindPlayer() {
+    if (!playerObj) {
+        if (CameraControl* cam = CameraControl::Main()) playerObj = cam->playerObj;
+        if (!playerObj)
+            if (FPSPlayer* p = FindObjectOfType<FPSPlayer>()) playerObj = p->gameObject();
+    }
+    if (!playerObj) return;
+    playerTransform = playerObj->transform();
+    FPSPlayerComponent = playerObj->GetComponent<FPSPlayer>();
+    FPSWalker = playerObj->GetComponent<FPSRigidBodyWalker>();
+    playerCapsule_ = playerObj->GetComponent<CapsuleCollider>();
+    CameraControl* cam = FPSWalker ? FPSWalker->camera() : nullptr;
+    if (!cam) cam = CameraControl::Main();
+    if (cam && cam->weaponObj) PlayerWeaponsComponent = cam->weaponObj->GetComponent<PlayerWeapons>();
 }
 
 void AI::SpawnNPC() {

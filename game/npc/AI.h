@@ -181,6 +181,7 @@ protected:
     void Start() override;
 
 private:
+    void FindPlayer();
     bool TargetIsLeanPoint() const;
     bool TargetNpcAlive() const;
     void DropTarget();
