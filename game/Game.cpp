@@ -37,6 +37,7 @@
 #include "game/menu/MenuTypes.h"
 #include "game/mission/LevelController.h"
 #include "game/mission/MissionTypes.h"
+#include "game/npc/NpcScenarioVerbs.h"
 #include "game/npc/NpcTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/props/PropTypes.h"
@@ -90,6 +91,7 @@ void ConnectScenarioRunner() {
     eng::ScenarioRunner::SetScreenshotTaker([](const std::string& file) { return eng::Renderer::Get().Screenshot(file); });
     AddBridgeScenarioVerbs();
     eng::AddDevScenarioVerbs();
+    AddNpcScenarioVerbs();
 }
 
 }  // namespace
