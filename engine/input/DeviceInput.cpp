@@ -39,6 +39,14 @@ const std::vector<ButtonBinding>& DeviceInput::ButtonBindings() {
             {"Select Previous Weapon", K::WheelUp, ""},
             {"Select Previous Weapon", K::GamepadButton, "leftshoulder"},
             {"Select Next Grenade", K::Key, "tab"},
+            // The motorbike: the move keys ride it too; the triggers are throttle and brake.
+            {"Throttle", K::Key, "w"},                {"Throttle", K::Key, "up"},
+            {"Throttle", K::GamepadButton, "righttrigger"},
+            {"Brake", K::Key, "s"},                   {"Brake", K::Key, "down"},
+            {"Brake", K::GamepadButton, "lefttrigger"},
+            {"Steer Left", K::Key, "a"},              {"Steer Left", K::Key, "left"},
+            {"Steer Right", K::Key, "d"},             {"Steer Right", K::Key, "right"},
+            {"Switch Rig", K::Key, "m"},              {"Switch Rig", K::GamepadButton, "dpright"},
         };
         // Number row: "Select Weapon 1" .. "Select Weapon 9", and "Select Weapon 0" on the 0 key.
         static const char* const digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};

@@ -133,6 +133,11 @@ void InputControl::Update() {
     selectWeap8Press = Input::GetButtonDown("Select Weapon 8");
     selectWeap9Press = Input::GetButtonDown("Select Weapon 9");
     selectWeap0Press = Input::GetButtonDown("Select Weapon 0");
+    throttleHold = Input::GetButton("Throttle");
+    brakeHold = Input::GetButton("Brake");
+    steerLeftHold = Input::GetButton("Steer Left");
+    steerRightHold = Input::GetButton("Steer Right");
+    switchRigPress = Input::GetButtonDown("Switch Rig");
 }
 
 void InputControl::PickGun() {

@@ -38,6 +38,10 @@ public:
     float mouseWheel = 0.0f;  // > 0 asks for the next weapon
     bool leftHold = false, rightHold = false, forwardHold = false, backHold = false;
     float moveXButton = 0.0f, moveYButton = 0.0f;
+    // The motorbike's controls (its on-screen pedals and bars, the move keys, the triggers);
+    // the bike adds the move stick for steering and throttle.
+    bool throttleHold = false, brakeHold = false, steerLeftHold = false, steerRightHold = false;
+    bool switchRigPress = false;  // mount or get off (the HUD's switch button does the same)
     float deadzone = 0.2f;  // radial dead zone of the sticks
     float moveX = 0.0f, moveY = 0.0f;  // each in [-1, 1]: strafe, forward
     float lookX = 0.0f, lookY = 0.0f;

@@ -15,7 +15,9 @@
 #include "game/player/FPSPlayer.h"
 #include "game/scenes/LevelLoadFade.h"
 #include "game/state/Constants.h"
+#include "game/input/InputControl.h"
 #include "game/vehicles/ChaseCamera.h"
+#include "game/vehicles/Motorbike.h"
 
 using namespace eng;
 
@@ -69,6 +71,7 @@ void PlayerController::Awake() {
     if (bike) {
         bike->SetActive(true);
         bikeFpsPos_ = bike->transform()->Find(kRiderPlace);
+        motorbike_ = bike->GetComponent<Motorbike>();
         if (!bikeFpsPos_) Log::Line("PlayerController: the motorbike has no fpsPos; the rider stays where it is");
         if (ChaseCamera* chase = bikeCam ? bikeCam->GetComponent<ChaseCamera>() : nullptr) {
             Transform* target = bike->transform()->Find(kCameraTarget);
@@ -97,6 +100,10 @@ void PlayerController::Awake() {
         if (GameObject* model = At(policeMen, chosen)) model->transform()->SetPositionAndRotation(p, q);
         if (bike) bike->transform()->SetPositionAndRotation(p, q);
     }
+    // The officer's body walks with the foot rig from here on.
+    if (GameObject* model = At(policeMen, chosen); model && fpsPlayer)
+        model->transform()->SetParent(fpsPlayer->transform(), true);
+    if (fpsPlayer) input_ = fpsPlayer->GetComponent<InputControl>();
     isShootingMode = true;
 }
 
@@ -136,6 +143,8 @@ Routine PlayerController::StartRoutine() {
 // ---- per frame ------------------------------------------------------------------------------
 
 void PlayerController::Update() {
+    // The keyboard's and gamepad's switch key does what the HUD's switch button does.
+    if (input_ && input_->switchRigPress && Time::timeScale() > 0.0f) PlayerSwitch();
     GameObject* bike = chosenBike();
     if (bike && bike->activeSelf() && bikeFpsPos_ && fpsPlayer)
         fpsPlayer->transform()->SetPosition(bikeFpsPos_->position());
@@ -190,10 +199,16 @@ void PlayerController::PlayerSwitch() {
             Transform* t = fpsPlayer->transform();
             t->SetParent(nullptr);
             Vector3 place = bikeFpsPos_ ? bikeFpsPos_->position() : bike->transform()->position();
-            t->SetPositionAndRotation(place, bike->transform()->rotation());
+            // The bike's heading only: a rider gets off upright, whatever the bike's lean.
+            Vector3 heading = bike->transform()->forward();
+            heading.y = 0.0f;
+            Quaternion facing = heading.sqrMagnitude() > 1e-4f ? Quaternion::LookRotation(heading.normalized())
+                                                               : t->rotation();
+            t->SetPositionAndRotation(place, facing);
         }
         for (const auto& go : fpsPlayerObjects) Show(go, true);
         Show(bikeCam, false);
+        if (motorbike_) motorbike_->Dismount();
         bike->SetActive(false);
         ShowRigControls(true);
         PointMinimapAt(fpsPlayer.get());
@@ -212,6 +227,7 @@ void PlayerController::PlayerSwitch() {
         for (const auto& go : fpsPlayerObjects) Show(go, false);
         if (fpsPlayer) fpsPlayer->SetActive(true);
         if (bike) bike->SetActive(true);
+        if (motorbike_) motorbike_->Mount(fpsPlayer.get());
         ShowRigControls(false);
         PointMinimapAt(bike);
         Show(policeMan, false);

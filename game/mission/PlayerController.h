@@ -25,6 +25,8 @@
 #include "engine/ui/Text.h"
 
 class LevelLoadFade;
+class InputControl;
+class Motorbike;
 
 class PlayerController : public eng::Component {
 public:
@@ -83,6 +85,8 @@ private:
     eng::Handle<LevelLoadFade> levelLoadFadeRef;
     eng::Handle<eng::GameObject> policeMan, policeManWeapons;
     eng::Handle<eng::Transform> bikeFpsPos_;  // the chosen bike's "fpsPos", found at creation
+    eng::Handle<Motorbike> motorbike_;        // its drive, told when the rider gets on and off
+    eng::Handle<InputControl> input_;         // the foot rig's controls (the switch key)
     int r = 0;
     float shownValue_ = -1.0f, shownMax_ = -1.0f;
 };
