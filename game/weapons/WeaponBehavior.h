@@ -247,6 +247,8 @@ public:
     int burstShotsFired() const { return burstShotsFired_; }
     int bulletsJustFired() const { return bulletsJustFired_; }
     int bulletsReloaded() const { return bulletsReloaded_; }
+    // The inventory abandons a shell-by-shell reload when it switches away mid-way.
+    void AbandonShellReload() { bulletsReloaded_ = 0; }
     int hitCount() const { return hitCount_; }
     bool isMelee() const { return meleeSwingDelay != 0.0f; }
     // The weapon look direction of this frame (camera towards the holder's aim).

@@ -7,6 +7,7 @@
 #include "game/weapons/TracerObject.h"
 #include "game/weapons/WeaponBehavior.h"
 #include "game/weapons/WeaponEffects.h"
+#include "game/weapons/WeaponPickup.h"
 
 void RegisterWeaponTypes() {
     eng::Types::Register<PlayerWeapons>();
@@ -15,4 +16,6 @@ void RegisterWeaponTypes() {
     eng::Types::Register<TracerObject>();
     eng::Types::Register<CrosshairTint>();
     eng::Types::Register<WeaponBehavior>();
+    eng::Types::Register<WeaponPickup>();
+    eng::Types::Register<AmmoPickup>();
 }
