@@ -1,9 +1,10 @@
 // Start-up of the game beside the bare SDL2 + GL program (bare_window), measured in
 // pairs in one run so both see the same machine load: each run is the wall time from
 // launch to exit of `precinct --frames 1` (open, load the first scene, draw and present
-// one frame, quit) and of `bare_window` (open, clear, present, quit).
+// one frame, quit) and of `bare_window` (open, clear, present, quit). `--scene Menu` starts
+// the game at that scene (the hub's first frame instead of the first scene's).
 //
-//   xvfb-run -a build/release/bench/startup_paired [--runs N] [--game PATH] [--bare PATH]
+//   xvfb-run -a build/release/bench/startup_paired [--runs N] [--scene NAME] [--game PATH] [--bare PATH]
 //
 // Paths default to the programs of the same build (../app/precinct, ./bare_window).
 #include <fcntl.h>
@@ -58,13 +59,15 @@ int main(int argc, char** argv) {
     std::string game = (here / ".." / "app" / "precinct").lexically_normal().string();
     std::string bare = (here / "bare_window").string();
     int runs = 10;
+    std::string scene;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
         else if (a == "--game" && i + 1 < argc) game = argv[++i];
         else if (a == "--bare" && i + 1 < argc) bare = argv[++i];
+        else if (a == "--scene" && i + 1 < argc) scene = argv[++i];
         else {
-            std::fprintf(stderr, "usage: startup_paired [--runs N] [--game PATH] [--bare PATH]\n");
+            std::fprintf(stderr, "usage: startup_paired [--runs N] [--scene NAME] [--game PATH] [--bare PATH]\n");
             return 2;
         }
     }
@@ -74,13 +77,15 @@ int main(int argc, char** argv) {
         std::perror("startup_paired: mkdtemp");
         return 1;
     }
+    std::vector<std::string> gameRun{game, "--frames", "1", "--data-dir", dir};
+    if (!scene.empty()) gameRun.insert(gameRun.end(), {"--scene", scene});
     std::vector<double> g, b;
     // One unmeasured pair warms the page cache and the driver's shader cache.
     TimeRun({bare});
-    TimeRun({game, "--frames", "1", "--data-dir", dir});
+    TimeRun(gameRun);
     for (int i = 0; i < runs; ++i) {
         double tb = TimeRun({bare});
-        double tg = TimeRun({game, "--frames", "1", "--data-dir", dir});
+        double tg = TimeRun(gameRun);
         if (tb < 0 || tg < 0) {
             std::fprintf(stderr, "startup_paired: a run failed (%s: %s, %s: %s); is there a display?\n", bare.c_str(),
                          tb < 0 ? "failed" : "ok", game.c_str(), tg < 0 ? "failed" : "ok");
