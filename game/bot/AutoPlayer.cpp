@@ -16,6 +16,14 @@
 
 using namespace eng;
 
+namespace {
+constexpr double kSightInterval = 0.25;     // seconds between looks for the enemy
+constexpr double kCivilianPatience = 0.8;   // seconds a civilian may block the line before a sidestep
+constexpr double kProgressInterval = 1.5;   // seconds between progress checks while walking
+constexpr float kProgress = 0.3f;           // metres a walk must make in that time
+constexpr double kDodgeTime = 0.6;          // seconds of a sidestep
+}  // namespace
+
 AutoPlayer& AutoPlayer::Get() {
     static AutoPlayer bot;
     return bot;
@@ -50,6 +58,12 @@ void AutoPlayer::ForgetMission() {
     aimUntil_ = 0.0;
     fireFrom_ = -1.0;
     nextPull_ = 0.0;
+    visible_ = false;
+    sightAt_ = 0.0;
+    civilianSince_ = -1.0;
+    dodgeUntil_ = 0.0;
+    progressAt_ = 0.0;
+    walking_ = false;
 }
 
 const char* AutoPlayer::ResultName(Result r) {
@@ -170,10 +184,8 @@ void AutoPlayer::Fight(const BotEnemy& enemy, double now) {
     float radius = 0.0f;
     Vector3 aimPoint = BotSenses::AimPoint(enemy, &radius) + aimOffset_ * radius;
     controls_.Look(aim_.Turn(*senses_.look(), eye->position(), aimPoint, Time::deltaTime()));
-    controls_.Move(nav_.Steer(senses_.position(), eye->eulerAngles().y, enemy.object->transform()->position(), tuning.standOff,
-                              now));
-
     LineOfFire line = BotSenses::Check(eye->position(), eye->forward(), enemy, tuning.range);
+    controls_.Move(Walk(enemy, eye->position(), eye->eulerAngles().y, aimPoint, line.civilianInLine, now));
     bool clear = line.onEnemy && !line.civilianInLine;
     if (!clear) fireFrom_ = -1.0;
     else if (fireFrom_ < 0.0) fireFrom_ = now + Random::Range(tuning.minReaction, tuning.maxReaction);
@@ -196,4 +208,38 @@ void AutoPlayer::Fight(const BotEnemy& enemy, double now) {
         ++summary_.shots;
         nextPull_ = now + tuning.pullInterval;
     }
+}
+
+// Toward the enemy along the mesh: to the stand-off while it is in sight, closer while it
+// is not. A civilian who keeps blocking the line, or a walk that goes nowhere (a corner,
+// a kerb), gets a sidestep to one side (with a jump when stuck) and a new path.
+Vector2 AutoPlayer::Walk(const BotEnemy& enemy, Vector3 eye, float yaw, Vector3 aimPoint, bool civilianInLine,
+                         double now) {
+    Vector3 at = senses_.position();
+    if (now >= sightAt_) {
+        visible_ = BotSenses::InSight(eye, aimPoint, enemy);
+        sightAt_ = now + kSightInterval;
+    }
+    if (!civilianInLine) civilianSince_ = -1.0;
+    else if (civilianSince_ < 0.0) civilianSince_ = now;
+    else if (now - civilianSince_ > kCivilianPatience && now >= dodgeUntil_) Dodge(now, false);
+    if (now >= progressAt_) {
+        if (walking_ && (at - progressFrom_).magnitude() < kProgress) Dodge(now, true);
+        progressFrom_ = at;
+        progressAt_ = now + kProgressInterval;
+        walking_ = false;
+    }
+    if (now < dodgeUntil_) return {dodgeSide_, 0.0f};
+    float stop = visible_ ? tuning.standOff : tuning.closeIn;
+    Vector2 move = nav_.Steer(at, yaw, enemy.object->transform()->position(), stop, now);
+    walking_ = walking_ || move.magnitude() > 0.5f;
+    return move;
+}
+
+void AutoPlayer::Dodge(double now, bool jump) {
+    dodgeSide_ = Random::value() < 0.5f ? -1.0f : 1.0f;
+    dodgeUntil_ = now + kDodgeTime;
+    civilianSince_ = -1.0;
+    if (jump) controls_.Jump();
+    nav_.Forget();
 }

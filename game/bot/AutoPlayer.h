@@ -42,6 +42,7 @@ public:
         float minReaction = 0.15f, maxReaction = 0.35f;  // from a clear line to the first pull
         float aimSpread = 0.5f;     // of the body's half width, where on the body it aims
         float aimHold = 1.0f;       // seconds it keeps one aim point on the body
+        float closeIn = 1.5f;       // metres it walks up to an enemy it cannot see
     };
     Tuning tuning;
 
@@ -71,6 +72,9 @@ private:
     void Menus(double now);
     void Mission();
     void Fight(const BotEnemy& enemy, double now);
+    eng::Vector2 Walk(const BotEnemy& enemy, eng::Vector3 eye, float yaw, eng::Vector3 aimPoint, bool civilianInLine,
+                      double now);
+    void Dodge(double now, bool jump);
     void Watch();
     void Finish(Result result);
     void ForgetMission();
@@ -92,4 +96,12 @@ private:
     double aimUntil_ = 0.0;
     double fireFrom_ = -1.0;              // the reaction to a clear line ends here
     double nextPull_ = 0.0;
+    bool visible_ = false;                // the enemy was in sight at the last look
+    double sightAt_ = 0.0;                // the next look
+    double civilianSince_ = -1.0;         // a civilian has stood in the line since then
+    double dodgeUntil_ = 0.0;             // a sidestep lasts until then
+    float dodgeSide_ = 1.0f;
+    eng::Vector3 progressFrom_;           // where the last progress check found the player
+    double progressAt_ = 0.0;             // the next progress check
+    bool walking_ = false;                // it wanted to walk since the last check
 };

@@ -11,6 +11,18 @@ constexpr const char* kLookX = "Mouse X";
 constexpr const char* kLookY = "Mouse Y";
 constexpr const char* kFire = "Fire";
 constexpr const char* kReload = "Reload";
+constexpr const char* kJump = "Jump";
+
+void Press(const char* name, bool& held) {
+    if (held) return;
+    VirtualInput::SetButtonDown(name);
+    held = true;
+}
+void LetGo(const char* name, bool& held) {
+    if (!held) return;
+    VirtualInput::SetButtonUp(name);
+    held = false;
+}
 }  // namespace
 
 void BotControls::Move(eng::Vector2 axes) {
@@ -30,16 +42,12 @@ void BotControls::Fire(bool hold) {
     else VirtualInput::SetButtonUp(kFire);
 }
 
-void BotControls::Reload() {
-    if (reloadHeld_) return;
-    VirtualInput::SetButtonDown(kReload);
-    reloadHeld_ = true;
-}
+void BotControls::Reload() { Press(kReload, reloadHeld_); }
+void BotControls::Jump() { Press(kJump, jumpHeld_); }
 
 void BotControls::NextFrame() {
-    if (!reloadHeld_) return;
-    VirtualInput::SetButtonUp(kReload);
-    reloadHeld_ = false;
+    LetGo(kReload, reloadHeld_);
+    LetGo(kJump, jumpHeld_);
 }
 
 void BotControls::Release() {

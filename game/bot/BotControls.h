@@ -12,8 +12,9 @@ public:
     void Look(eng::Vector2 axes);
     // Holds or lets go of the fire button; the press and the release each reach one frame.
     void Fire(bool hold);
-    // Presses reload for one frame.
+    // Presses reload, or jump, for one frame.
     void Reload();
+    void Jump();
     // Starts the bot's frame: lets go of last frame's one-frame presses.
     void NextFrame();
     // Stick centred, no look motion, every button up.
@@ -24,4 +25,5 @@ public:
 private:
     bool fireHeld_ = false;
     bool reloadHeld_ = false;
+    bool jumpHeld_ = false;
 };

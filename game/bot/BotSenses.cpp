@@ -133,6 +133,12 @@ bool Within(const Transform* t, const Transform* root) {
 }
 }  // namespace
 
+bool BotSenses::InSight(Vector3 eye, Vector3 point, const BotEnemy& enemy) {
+    RaycastHit hit;
+    if (!enemy.object || !Physics::Linecast(eye, point, hit, kShotMask, QueryTriggerInteraction::Ignore)) return true;
+    return Within(hit.transform(), enemy.object->transform()) || hit.gameObject()->layer == kCivilianLayer;
+}
+
 LineOfFire BotSenses::Check(Vector3 eye, Vector3 forward, const BotEnemy& enemy, float range) {
     LineOfFire out;
     if (!enemy.object) return out;

@@ -66,6 +66,9 @@ public:
     // and the half width of that body.
     static eng::Vector3 AimPoint(const BotEnemy& enemy, float* radius = nullptr);
 
+    // Whether the enemy's point can be seen from the eye: nothing solid in between (a
+    // civilian is no wall; the fire waits for it instead).
+    static bool InSight(eng::Vector3 eye, eng::Vector3 point, const BotEnemy& enemy);
     // The view's ray from the eye along its forward, checked against the enemy.
     static LineOfFire Check(eng::Vector3 eye, eng::Vector3 forward, const BotEnemy& enemy, float range);
 

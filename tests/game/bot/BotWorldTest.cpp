@@ -1,6 +1,7 @@
 // The bot in a world built in code: the player rig on a floor with a baked nav mesh and a
 // mission of one target. It reaches the enemy around a wall, turns the view onto it, and
-// holds its fire while a civilian stands in or beside the line.
+// holds its fire while a civilian stands in or beside the line, stepping aside for
+// another line.
 #include <algorithm>
 #include <cmath>
 
@@ -103,8 +104,8 @@ TEST_F(BotWorldTest, TurnsTheViewOntoTheEnemyWithTheLookAxes) {
     }
 }
 
-TEST_F(BotWorldTest, HoldsFireWhileACivilianIsInOrBesideTheLine) {
-    struct Case { float offLine; bool holds; const char* what; };
+TEST_F(BotWorldTest, HoldsFireWhileACivilianIsInOrBesideTheLineAndStepsAside) {
+    struct Case { float offLine; bool blocks; const char* what; };
     const Case cases[] = {
         {0.0f, true, "in the line"},
         {0.5f, true, "beside the line, within the shots' spread"},
@@ -114,16 +115,38 @@ TEST_F(BotWorldTest, HoldsFireWhileACivilianIsInOrBesideTheLine) {
         Runtime::Reset();
         AutoPlayer::Get().tuning.standOff = 100.0f;
         AutoPlayer::Get().tuning.aimSpread = 0.0f;
-        GameObject* civilian = Block("Civilian", {c.offLine, 1.5f, 6}, {0.5f, 1.8f, 0.5f});
+        const Vector3 at{c.offLine, 1.5f, 6};
+        GameObject* civilian = Block("Civilian", at, {0.5f, 1.8f, 0.5f});
         civilian->layer = 22;
         Play({0, 1.8f, 12});
-        int pulls = 0;
-        for (int i = 0; i < 120; ++i) {
+        // The civilian stands in the line while its middle lies within its half width and
+        // the shots' margin of the segment from the eye to the enemy (seen from above).
+        auto inLine = [&] {
+            Vector3 a = camera->transform()->position(), b = enemy->transform()->position();
+            Vector3 ab{b.x - a.x, 0, b.z - a.z}, ac{at.x - a.x, 0, at.z - a.z};
+            float t = Mathf::Clamp01(Vector3::Dot(ac, ab) / ab.sqrMagnitude());
+            return (ac - ab * t).magnitude() < 0.25f + 0.35f;
+        };
+        int pulls = 0, pullsInLine = 0, framesInLine = 0;
+        float sidestep = 0.0f;
+        for (int i = 0; i < 180; ++i) {
+            bool blocked = inLine();
             Frames(1);
+            framesInLine += blocked;
             pulls += input->firePress;
+            pullsInLine += input->firePress && blocked;
+            sidestep = std::max(sidestep, std::fabs(Feet().x));
         }
-        EXPECT_EQ(Shots() > 0, !c.holds) << c.what;
+        EXPECT_EQ(pullsInLine, 0) << c.what;
         EXPECT_EQ(pulls, Shots()) << "every pull reaches the input bridge as a press of Fire";
+        if (c.blocks) {
+            EXPECT_GT(framesInLine, 40) << c.what;
+            EXPECT_GT(sidestep, 0.5f) << "stepped aside for a clear line (" << c.what << ")";
+        } else {
+            EXPECT_EQ(framesInLine, 0) << c.what;
+            EXPECT_GT(Shots(), 0) << c.what;
+            EXPECT_LT(sidestep, 0.1f) << c.what;
+        }
         civilian->SetActive(false);
         Seconds(1.0f);
         EXPECT_GT(Shots(), 0) << "fires once the line is clear (" << c.what << ")";
