@@ -22,6 +22,7 @@ constexpr double kCivilianPatience = 0.8;   // seconds a civilian may block the 
 constexpr double kProgressInterval = 1.5;   // seconds between progress checks while walking
 constexpr float kProgress = 0.3f;           // metres a walk must make in that time
 constexpr double kDodgeTime = 0.6;          // seconds of a sidestep
+constexpr double kDrawInterval = 1.0;       // seconds between asks for a weapon in empty hands
 }  // namespace
 
 AutoPlayer& AutoPlayer::Get() {
@@ -58,6 +59,7 @@ void AutoPlayer::ForgetMission() {
     aimUntil_ = 0.0;
     fireFrom_ = -1.0;
     nextPull_ = 0.0;
+    nextDraw_ = 0.0;
     visible_ = false;
     sightAt_ = 0.0;
     civilianSince_ = -1.0;
@@ -193,6 +195,14 @@ void AutoPlayer::Fight(const BotEnemy& enemy, double now) {
     // A pull is one frame down and at least one up, so single-shot weapons fire too.
     if (controls_.firing()) {
         controls_.Fire(false);
+        return;
+    }
+    // Empty hands with a weapon to draw: draw it (once a second, while it comes up).
+    if (senses_.EmptyHanded()) {
+        if (now >= nextDraw_) {
+            controls_.NextWeapon();
+            nextDraw_ = now + kDrawInterval;
+        }
         return;
     }
     const HeldWeapon* weapon = senses_.weapon();

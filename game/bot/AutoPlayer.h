@@ -96,6 +96,7 @@ private:
     double aimUntil_ = 0.0;
     double fireFrom_ = -1.0;              // the reaction to a clear line ends here
     double nextPull_ = 0.0;
+    double nextDraw_ = 0.0;               // the next ask for a weapon in empty hands
     bool visible_ = false;                // the enemy was in sight at the last look
     double sightAt_ = 0.0;                // the next look
     double civilianSince_ = -1.0;         // a civilian has stood in the line since then

@@ -12,6 +12,7 @@ constexpr const char* kLookY = "Mouse Y";
 constexpr const char* kFire = "Fire";
 constexpr const char* kReload = "Reload";
 constexpr const char* kJump = "Jump";
+constexpr const char* kNextWeapon = "Select Next Weapon";
 
 void Press(const char* name, bool& held) {
     if (held) return;
@@ -44,10 +45,12 @@ void BotControls::Fire(bool hold) {
 
 void BotControls::Reload() { Press(kReload, reloadHeld_); }
 void BotControls::Jump() { Press(kJump, jumpHeld_); }
+void BotControls::NextWeapon() { Press(kNextWeapon, nextWeaponHeld_); }
 
 void BotControls::NextFrame() {
     LetGo(kReload, reloadHeld_);
     LetGo(kJump, jumpHeld_);
+    LetGo(kNextWeapon, nextWeaponHeld_);
 }
 
 void BotControls::Release() {

@@ -12,9 +12,10 @@ public:
     void Look(eng::Vector2 axes);
     // Holds or lets go of the fire button; the press and the release each reach one frame.
     void Fire(bool hold);
-    // Presses reload, or jump, for one frame.
+    // Presses reload, jump or the next weapon for one frame.
     void Reload();
     void Jump();
+    void NextWeapon();
     // Starts the bot's frame: lets go of last frame's one-frame presses.
     void NextFrame();
     // Stick centred, no look motion, every button up.
@@ -26,4 +27,5 @@ private:
     bool fireHeld_ = false;
     bool reloadHeld_ = false;
     bool jumpHeld_ = false;
+    bool nextWeaponHeld_ = false;
 };

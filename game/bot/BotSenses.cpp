@@ -48,6 +48,13 @@ Vector3 BotSenses::position() const { return player_ ? player_->transform()->pos
 
 HeldWeapon* BotSenses::weapon() const { return weapons_ ? weapons_->CurrentWeapon() : nullptr; }
 
+bool BotSenses::EmptyHanded() const {
+    if (!weapons_ || weapons_->CurrentWeapon()) return false;
+    for (size_t i = 1; i < weapons_->weaponOrder.size(); ++i)
+        if (weapons_->weaponOrder[i]) return true;
+    return false;
+}
+
 const WeaponBehavior* BotSenses::gun() {
     HeldWeapon* held = weapon();
     if (held != gunAsked_) {  // found again only when another weapon comes to hand

@@ -54,6 +54,8 @@ public:
     eng::Vector3 position() const;  // the player object's position (the body's centre)
     // The weapon in hand, or null with empty hands or no inventory.
     HeldWeapon* weapon() const;
+    // Empty hands while the inventory holds a weapon to draw.
+    bool EmptyHanded() const;
     // The same when it is a gun with a magazine or cartridges to count, else null.
     const WeaponBehavior* gun();
 
