@@ -49,9 +49,10 @@ Vector3 BotSenses::position() const { return player_ ? player_->transform()->pos
 HeldWeapon* BotSenses::weapon() const { return weapons_ ? weapons_->CurrentWeapon() : nullptr; }
 
 bool BotSenses::EmptyHanded() const {
-    if (!weapons_ || weapons_->CurrentWeapon()) return false;
-    for (size_t i = 1; i < weapons_->weaponOrder.size(); ++i)
-        if (weapons_->weaponOrder[i]) return true;
+    if (!weapons_ || weapons_->CurrentWeapon() || weapons_->switching) return false;
+    const auto& owned = weapons_->weaponBehaviors();
+    for (size_t i = 1; i < owned.size(); ++i)
+        if (const WeaponBehavior* w = owned[i].get(); w && w->haveWeapon && !w->unarmed && !w->isMelee()) return true;
     return false;
 }
 
@@ -71,6 +72,24 @@ bool BotSenses::Alive(const BotEnemy& enemy) {
     return !(enemy.placeholder && enemy.placeholder->dead);
 }
 
+namespace {
+// The biggest of an enemy's colliders stands for its body (a torso rather than a hand).
+Collider* Body(GameObject* enemy) {
+    Collider* best = nullptr;
+    float most = -1.0f;
+    for (Collider* c : enemy->GetComponentsInChildren<Collider>()) {
+        Vector3 lo, hi;
+        c->GetWorldBounds(lo, hi);
+        Vector3 size = hi - lo;
+        if (float volume = size.x * size.y * size.z; volume > most) {
+            most = volume;
+            best = c;
+        }
+    }
+    return best;
+}
+}  // namespace
+
 void BotSenses::ListEnemies(GameObject* target) {
     target_ = target;
     enemies_.clear();
@@ -83,7 +102,7 @@ void BotSenses::ListEnemies(GameObject* target) {
         e.object = go;
         e.placeholder = go->GetComponent<PlaceholderEnemy>();
         e.vitals = go->GetComponentInChildren<CharacterDamage>(true);
-        e.body = go->GetComponentInChildren<Collider>(true);
+        e.body = Body(go);
         e.picture = go->GetComponentInChildren<MeshRenderer>(true);
         enemies_.push_back(e);
     }

@@ -24,7 +24,7 @@ struct BotEnemy {
     eng::Handle<eng::GameObject> object;
     eng::Handle<PlaceholderEnemy> placeholder;
     eng::Handle<CharacterDamage> vitals;    // an armed NPC's health
-    eng::Handle<eng::Collider> body;        // the first collider on it or beneath it
+    eng::Handle<eng::Collider> body;        // the biggest collider on it or beneath it
     eng::Handle<eng::MeshRenderer> picture; // the first mesh on it or beneath it
 };
 
@@ -64,7 +64,7 @@ public:
     const BotEnemy* NearestEnemy();
     // An enemy counts as alive while it stands in the world and has not died.
     static bool Alive(const BotEnemy& enemy);
-    // The middle of the enemy's body (its collider, else its picture, else its position)
+    // The middle of the enemy's body (its biggest collider, else its picture, else its position)
     // and the half width of that body.
     static eng::Vector3 AimPoint(const BotEnemy& enemy, float* radius = nullptr);
 

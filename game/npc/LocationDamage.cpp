@@ -17,6 +17,10 @@ void LocationDamage::Reflect(TypeBuilder<LocationDamage>& t) {
         .Field("sloMoTime", &LocationDamage::sloMoTime);
 }
 
+void LocationDamage::Start() {
+    if (!AIComponent) AIComponent = GetComponentInParent<AI>();
+}
+
 void LocationDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos, Transform* attacker,
                                  bool isPlayer, bool isExplosion) {
     // A part nobody pointed at its NPC belongs to the AI above it.

@@ -26,6 +26,11 @@ public:
 
     static void Reflect(eng::TypeBuilder<LocationDamage>& t);
 
+protected:
+    // A part nobody pointed at its NPC belongs to the AI above it, from the start, so a
+    // shot that asks the part for its NPC finds it before the first hit.
+    void Start() override;
+
 private:
     bool headShotState_ = false;
 };

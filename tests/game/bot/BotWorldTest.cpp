@@ -167,3 +167,50 @@ TEST_F(BotWorldTest, NeitherWalksNorFiresWithoutALiveEnemy) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped city block, player rig (with its pistol) and soldier: the bot wins a
+// one-target mission by shooting, through the weapon in hand.
+class BotFightTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        RegisterGame(GameHost::None);
+        AutoPlayer::Get().tuning = {};
+        ASSERT_TRUE(Instantiate(Resources::Load("World/CityBlock")));
+        ASSERT_TRUE(NavSystem::Get().BakeFromSettings(Json{{"agentRadius", 0.4}, {"layerMask", kStaticWorld}}));
+        ASSERT_TRUE(Instantiate(Resources::Load("Player/PlayerRig")));
+    }
+    void TearDown() override {
+        PlayerTest::TearDown();
+        Constants::level = 7;
+    }
+    // The mission scene's bake: every layer but the player's, the NPCs' and the props that move.
+    static constexpr int kStaticWorld = -5515269;
+};
+
+TEST_F(BotFightTest, ShootsASoldierDeadWithThePistolAndTheTargetClears) {
+    GameObject* lcGo = GameObject::Create("LevelController");
+    lcGo->SetActive(false);
+    auto* lc = lcGo->AddComponent<LevelController>();
+    GameObject* root = GameObject::Create("Level1");
+    root->SetActive(false);
+    GameObject* target = GameObject::Create("Target1");
+    target->SetActive(false);
+    target->transform()->SetParent(root->transform());
+    GameObject* soldier = Instantiate(Resources::Load("NPC/Soldier"));
+    ASSERT_TRUE(soldier);
+    soldier->transform()->SetParent(target->transform());
+    soldier->transform()->SetPosition({-4.5f, 0, 20});
+    lc->levels.emplace_back(root);
+    Constants::level = 0;
+    lcGo->SetActive(true);
+    AutoPlayer::Get().Begin(1);
+    for (int i = 0; i < 60 * 20 && Constants::killCounter == 0; ++i) Frames(1);
+    EXPECT_EQ(Constants::killCounter, 1);
+    EXPECT_GE(AutoPlayer::Get().summary().hits, 1) << "the hit marker of the pistol's shots";
+    EXPECT_GE(AutoPlayer::Get().summary().shots, AutoPlayer::Get().summary().hits);
+}
+
+}  // namespace

@@ -52,6 +52,7 @@ TEST_F(NpcArenaTest, SoldierAndOfficerPrefabsAreArmedRagdolls) {
             EXPECT_EQ(p->gameObject()->layer, 13);
             EXPECT_TRUE(p->gameObject()->CompareTag("Flesh"));
             EXPECT_FLOAT_EQ(p->damageMultiplier, p->gameObject()->name == "Head" ? 4.0f : 1.0f);
+            EXPECT_EQ(p->AIComponent.get(), ai) << "a part knows its NPC before the first hit asks";
         }
         EXPECT_TRUE(go->GetComponent<CharacterDamage>()->hasRagdoll());
         eng::DestroyImmediate(go);
