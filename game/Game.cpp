@@ -49,6 +49,7 @@
 #include "game/ui/LanguageManager.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicles/VehicleTypes.h"
+#include "game/vehicles/VehicleVerbs.h"
 #include "game/weapons/WeaponTypes.h"
 
 namespace {
@@ -92,6 +93,7 @@ void ConnectScenarioRunner() {
     AddBridgeScenarioVerbs();
     eng::AddDevScenarioVerbs();
     AddNpcScenarioVerbs();
+    AddVehicleScenarioVerbs();
 }
 
 }  // namespace

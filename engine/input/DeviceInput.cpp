@@ -80,6 +80,13 @@ const std::vector<AxisBinding>& DeviceInput::AxisBindings() {
         {"Xbox L Trigger", S::GamepadAxis, "lefttrigger", "", 1.0f},
         {"Xbox Dpad X", S::GamepadButtons, "dpright", "dpleft"},
         {"Xbox Dpad Y", S::GamepadButtons, "dpup", "dpdown"},
+        // The device-only move axes of simple walkers (no on-screen control writes them).
+        {"Horizontal", S::Keys, "d", "a"},
+        {"Horizontal", S::Keys, "right", "left"},
+        {"Horizontal", S::GamepadAxis, "leftx", "", 1.0f},
+        {"Vertical", S::Keys, "w", "s"},
+        {"Vertical", S::Keys, "up", "down"},
+        {"Vertical", S::GamepadAxis, "lefty", "", -1.0f},
     };
     return table;
 }

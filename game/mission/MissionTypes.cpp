@@ -9,6 +9,7 @@
 #include "game/mission/LostPanel.h"
 #include "game/mission/PausePanel.h"
 #include "game/mission/PlaceholderEnemy.h"
+#include "game/mission/PlayerControl.h"
 #include "game/mission/PlayerController.h"
 #include "game/mission/TrafficController.h"
 #include "game/mission/WinPanel.h"
@@ -24,6 +25,7 @@ void RegisterMissionTypes() {
     eng::Types::Register<LostPanel>();
     eng::Types::Register<PausePanel>();
     eng::Types::Register<PlayerController>();
+    eng::Types::Register<PlayerControl>();
     eng::Types::Register<PlaceholderEnemy>();
     eng::Types::Register<CiviliansController>();
     eng::Types::Register<GameOverTrigger>();

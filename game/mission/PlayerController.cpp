@@ -12,12 +12,15 @@
 #include "engine/ui/Image.h"
 #include "game/bridge/AdShow.h"
 #include "game/mission/GameUIController.h"
+#include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 #include "game/scenes/LevelLoadFade.h"
 #include "game/state/Constants.h"
 #include "game/input/InputControl.h"
 #include "game/vehicles/ChaseCamera.h"
 #include "game/vehicles/Motorbike.h"
+#include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/WeaponBehavior.h"
 
 using namespace eng;
 
@@ -145,8 +148,10 @@ Routine PlayerController::StartRoutine() {
 void PlayerController::Update() {
     // The keyboard's and gamepad's switch key does what the HUD's switch button does.
     if (input_ && input_->switchRigPress && Time::timeScale() > 0.0f) PlayerSwitch();
+    // Only while riding: the bike rig is also on between its creation and the start
+    // routine, when the foot rig must stay at its start point.
     GameObject* bike = chosenBike();
-    if (bike && bike->activeSelf() && bikeFpsPos_ && fpsPlayer)
+    if (!isShootingMode && bike && bike->activeSelf() && bikeFpsPos_ && fpsPlayer)
         fpsPlayer->transform()->SetPosition(bikeFpsPos_->position());
 
     if (!healthSlider || !healthPercentageText) return;
@@ -185,7 +190,11 @@ void PlayerController::PointMinimapAt(GameObject* go) {
 }
 
 void PlayerController::SetAimingCrosshair(bool show) {
-    if (GameUIController* hud = GameUIController::instance) Show(hud->crossHair, show);
+    // The weapon in hand (none with empty hands) shows or hides its aiming crosshair.
+    CameraControl* camera = CameraControl::Main();
+    PlayerWeapons* weapons = camera && camera->weaponObj ? camera->weaponObj->GetComponent<PlayerWeapons>() : nullptr;
+    if (auto* weapon = weapons ? dynamic_cast<WeaponBehavior*>(weapons->CurrentWeapon()) : nullptr)
+        weapon->showAimingCrosshair = show;
 }
 
 void PlayerController::PlayerSwitch() {

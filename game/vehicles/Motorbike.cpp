@@ -102,6 +102,15 @@ void Motorbike::Awake() {
     if (fpsPos) fpsPosRest_ = fpsPos->localPosition();
     gear = 1;
     engineRpm = idleRpm;
+    SetInWorld(false);
+}
+
+void Motorbike::SetInWorld(bool on) {
+    // Between rides the stand-in stands for the bike; the bike itself touches nothing, so a
+    // rig switched on where the rider stands pushes nobody away.
+    for (const auto& c : colliders_)
+        if (c) c->SetEnabled(on);
+    if (body_) body_->SetIsKinematic(!on);
 }
 
 void Motorbike::OnDisable() {
@@ -367,6 +376,7 @@ void Motorbike::Mount(GameObject* rider) {
     if (fpsPos) fpsPos->SetLocalPosition(fpsPosRest_);
     if (riderModel) riderModel->gameObject()->SetActive(true);
     if (parked) parked->SetActive(false);
+    SetInWorld(true);
     PlaceOnGround();
 
     rider_ = rider;
@@ -393,6 +403,7 @@ void Motorbike::Dismount() {
     CancelInvoke("ThrowRider");
     LeaveStandIn();
     ReleaseRider();
+    SetInWorld(false);
     if (ridden.get() == this) ridden = {};
 }
 

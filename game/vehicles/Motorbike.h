@@ -102,7 +102,8 @@ public:
     Motorbike() { SetPhases(eng::Phase::FixedUpdate | eng::Phase::Update); }
 
     // The rider gets on (after the bike is switched on where the rider stood) or off
-    // (before it is switched off; the stand-in takes its place).
+    // (before it is switched off; the stand-in takes its place). Only between the two does
+    // the bike take part in the physics; a test rides it with no rider.
     void Mount(eng::GameObject* rider);
     void Dismount();
     // The crash as the bike sees it (a test may crash it directly).
@@ -142,6 +143,7 @@ private:
     void Shift(float dt);
     void CheckTilt();
     void PlaceOnGround();
+    void SetInWorld(bool on);
     void ThrowRider();
     void LeaveStandIn();
     void ReleaseRider();

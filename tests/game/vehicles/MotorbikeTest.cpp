@@ -37,6 +37,7 @@ protected:
         go->SetActive(true);
         bike = go->GetComponent<Motorbike>();
         ASSERT_NE(bike, nullptr);
+        bike->Mount(nullptr);  // ridden by the test, which sets the controls
         bike->readRiderInput = false;
         body = go->GetComponent<Rigidbody>();
         Seconds(1.0f);  // settles on its springs
