@@ -9,8 +9,10 @@
 //
 // A routine runs at once up to its first wait. The runtime resumes waiting routines
 // once a frame, after Update. Awaiting a Routine runs it as a nested step: the caller
-// continues when it ends. Routines belong to a component and end with it.
+// continues when it ends. Routines belong to a component and end with it. Their frames
+// are recycled (see promise_type::operator new).
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -50,6 +52,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from per-size free lists of blocks that ended routines gave back
+        // (Routine.cpp), so a routine started in a steady frame, such as one per shot,
+        // allocates nothing once its size has been seen.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
         ~promise_type() {
             if (child) child.destroy();
         }

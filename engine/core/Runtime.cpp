@@ -187,11 +187,33 @@ void Runtime::ActivateComponent(Component* c) {
     }
 }
 
+namespace {
+// The components of an object as they are when a walk over them begins (callbacks may add
+// components). Most objects have a handful, kept on the stack, so activating a pooled
+// object allocates nothing.
+class ComponentSnapshot {
+public:
+    explicit ComponentSnapshot(const std::vector<std::unique_ptr<Component>>& list) : size_(list.size()) {
+        if (size_ > kInline) {
+            heap_.reserve(size_);
+            for (auto& c : list) heap_.push_back(c.get());
+        } else {
+            for (size_t i = 0; i < size_; ++i) inline_[i] = list[i].get();
+        }
+    }
+    Component* const* begin() const { return size_ > kInline ? heap_.data() : inline_; }
+    Component* const* end() const { return begin() + size_; }
+
+private:
+    static constexpr size_t kInline = 16;
+    Component* inline_[kInline];
+    std::vector<Component*> heap_;
+    size_t size_;
+};
+}  // namespace
+
 void Runtime::OnObjectActivated(GameObject* go) {
-    // Copy: callbacks may add components.
-    std::vector<Component*> comps;
-    for (auto& c : go->components_) comps.push_back(c.get());
-    for (Component* c : comps) {
+    for (Component* c : ComponentSnapshot(go->components_)) {
         if (!go->activeInHierarchy()) break;
         ActivateComponent(c);
     }
@@ -199,9 +221,7 @@ void Runtime::OnObjectActivated(GameObject* go) {
 
 void Runtime::OnObjectDeactivated(GameObject* go) {
     StopRoutinesOfObject(go);
-    std::vector<Component*> comps;
-    for (auto& c : go->components_) comps.push_back(c.get());
-    for (Component* c : comps) {
+    for (Component* c : ComponentSnapshot(go->components_)) {
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
             c->OnDisable();

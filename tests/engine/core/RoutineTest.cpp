@@ -165,3 +165,22 @@ TEST_F(CoreTest, DestroyingAnObjectStopsRoutinesStartedAfterOthersEnded) {
     Frames(1);
     EXPECT_EQ(Runtime::Get().routineCount(), 0u);
 }
+
+// A frame given back is handed to the next routine of its size class; other sizes keep
+// their own blocks.
+TEST(RoutineFrames, EndedRoutinesFramesAreReused) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "frames are not recycled under AddressSanitizer";
+#endif
+    void* a = Routine::promise_type::operator new(200);
+    Routine::promise_type::operator delete(a, 200);
+    void* b = Routine::promise_type::operator new(250);  // same 256-byte class
+    EXPECT_EQ(a, b);
+    void* c = Routine::promise_type::operator new(200);
+    EXPECT_NE(c, b);
+    void* big = Routine::promise_type::operator new(1 << 20);  // beyond the classes: the heap
+    Routine::promise_type::operator delete(big, 1 << 20);
+    Routine::promise_type::operator delete(b, 250);
+    Routine::promise_type::operator delete(c, 200);
+}
+
