@@ -639,7 +639,9 @@ void WeaponBehavior::UpdateQuickMelee(float now) {
 // ---- one shot ----------------------------------------------------------------------------------
 
 Routine WeaponBehavior::FireOneShot() {
-    const bool quickMelee = meleeActive;
+    // The strike may end (meleeAttackTime) while its swing waits: the shot keeps what it began as.
+    shotIsQuickMelee_ = meleeActive;
+    const bool quickMelee = shotIsQuickMelee_;
     const bool melee = isMelee() || quickMelee;
     if (quickMelee && walker_ && walker_->sprintActive) co_await WaitForSeconds{0.15f};
     hitCount_ = 0;
@@ -680,7 +682,7 @@ Routine WeaponBehavior::FireOneShot() {
 
 void WeaponBehavior::ShotRays() {
     if (!camera_) return;
-    const bool quickMelee = meleeActive;
+    const bool quickMelee = shotIsQuickMelee_;
     const bool melee = isMelee() || quickMelee;
     const bool thirdPerson = look_ && look_->thirdPerson;
     const bool dzAiming = look_ && look_->dzAiming;
@@ -771,11 +773,11 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, Vector3 direction, bool is
     if (Rigidbody* body = hit.rigidbody; body && body->useGravity())
         body->AddForceAtPosition(direction * (static_cast<float>(force) / (Time::fixedDeltaTime() * 100.0f)),
                                  hit.point);
-    damageAmt_ = meleeActive ? offhandMeleeDamage : static_cast<float>(damage);
+    damageAmt_ = shotIsQuickMelee_ ? offhandMeleeDamage : static_cast<float>(damage);
     DamageByLayer(go, direction);
 
     if (isSecondCast) return;
-    const bool melee = isMelee() || meleeActive;
+    const bool melee = isMelee() || shotIsQuickMelee_;
     const Vector3 camForward = camera_ ? camera_->forward() : Vector3::forward();
     if (go->CompareTag("Flesh")) {
         if (++hitCount_ > 3) return;

@@ -18,6 +18,7 @@
 #include "game/props/AppleFall.h"
 #include "game/props/BreakableObject.h"
 #include "game/props/ExplosiveObject.h"
+#include "game/props/GrenadeObject.h"
 #include "game/props/MineExplosion.h"
 #include "game/props/ObjectPool.h"
 #include "game/weapons/WeaponEffects.h"
@@ -29,7 +30,7 @@ namespace {
 
 class WeaponShotTest : public WeaponFixture {
 protected:
-    enum Entry { Dust, Sparks, Blood, Splash, Mark };
+    enum Entry { Dust, Sparks, Blood, Splash, Mark, Grenade };
 
     void SetUp() override {
         WeaponFixture::SetUp();
@@ -40,7 +41,8 @@ protected:
                   { "prefab": "Effects/Sparks", "poolSize": 8 },
                   { "prefab": "Effects/BloodPuff", "poolSize": 8 },
                   { "prefab": "Effects/WaterSplash", "poolSize": 8 },
-                  { "prefab": "Effects/BulletMark", "poolSize": 8 } ] },
+                  { "prefab": "Effects/BulletMark", "poolSize": 8 },
+                  { "prefab": "Props/FragGrenade", "poolSize": 2, "ignorePlayerCollision": true } ] },
               { "type": "WeaponEffects", "dustPoolIndex": 0, "sparksPoolIndex": 1, "fleshPoolIndex": 2,
                 "waterPoolIndex": 3, "bulletMarkPoolIndex": 4 } ] })");
         ASSERT_TRUE(InstantiateJson(scene, "effects.json"));
@@ -215,6 +217,60 @@ TEST_F(WeaponShotTest, HitPushesALooseBody) {
     Shoot();
     Frames(2);
     EXPECT_GT(rb->velocity().z, 0.1f);
+}
+
+// The quick strike of a gun: a short sphere cast after the swing's delay, with the strike's
+// own damage; the magazine is untouched.
+TEST_F(WeaponShotTest, QuickMeleeStrikesWhatIsWithinReach) {
+    weapon->offhandMeleeAttack = true;
+    struct Case {
+        float distance;
+        float hitPointsAfter;
+    };
+    for (const Case& c : {Case{1.2f, 900}, Case{3.0f, 1000}}) {
+        SCOPED_TRACE(c.distance);
+        GameObject* box = Target("Crate", 1, c.distance, {1, 1, 0.5f});
+        auto* crate = box->AddComponent<BreakableObject>();
+        crate->hitPoints = 1000;
+        Seconds(0.5f);
+        Tap("Melee Attack");
+        EXPECT_TRUE(weapon->meleeActive);
+        EXPECT_FLOAT_EQ(crate->hitPoints, 1000);  // the swing comes first
+        Seconds(0.2f);
+        EXPECT_FLOAT_EQ(crate->hitPoints, c.hitPointsAfter);
+        Seconds(0.2f);
+        EXPECT_FALSE(weapon->meleeActive);
+        EXPECT_EQ(weapon->bulletsLeft, 30);
+        Destroy(box);
+        Frames(1);
+    }
+}
+
+// A thrown grenade: drawn while fire is held, thrown once fire is let go and the release
+// time has passed; holding it longer shortens its fuse.
+TEST_F(WeaponShotTest, GrenadeIsDrawnThenThrownWithAShorterFuse) {
+    weapon->fireOnRelease = true;
+    weapon->semiAuto = false;
+    weapon->doReload = false;
+    weapon->ammo = 3;
+    weapon->projectilePoolIndex = Grenade;
+    weapon->projectileForce = 4;
+    weapon->fuseTime = 2;
+    weapon->useTracers = false;
+    Press("Fire");
+    Seconds(1.5f);
+    EXPECT_TRUE(weapon->fireOnReleaseState);
+    EXPECT_NEAR(weapon->fireHoldMult, 0.5f, 0.02f);
+    Release("Fire");
+    Seconds(0.3f);
+    EXPECT_EQ(Live(Grenade), 0);  // the throw waits for the release time
+    Seconds(0.4f);
+    ASSERT_EQ(Live(Grenade), 1);
+    EXPECT_EQ(weapon->ammo, 2);
+    for (const auto& h : ObjectPool::instance->objRegistry[Grenade].pooledObjs)
+        if (h->activeSelf()) EXPECT_NEAR(h->GetComponent<GrenadeObject>()->fuseTimeAmt, 1.2f, 0.05f);
+    Seconds(0.5f);
+    EXPECT_EQ(Live(Grenade), 1);  // one throw per draw
 }
 
 // Spread of one ray: the factor a string of shots puts on it, and the stance and aiming.
