@@ -316,8 +316,8 @@ private:
     bool semiState_ = false, burstState_ = false, burstHold_ = false, fireModeState_ = false;
     bool cantFireState_ = true, waterFireState_ = false, audioDisabled_ = false;
     bool sprintReloadState_ = false, hideAnimState_ = false;
-    bool altSource_ = false;
-    bool shotIsQuickMelee_ = false;  // the shot under way began as a quick melee strike  // which automatic-fire source plays the next shot
+    bool altSource_ = false;         // which automatic-fire source plays the next shot
+    bool shotIsQuickMelee_ = false;  // the shot under way began as a quick melee strike
     int burstShotsFired_ = 0;
     int bulletsJustFired_ = 0;
     int bulletsNeeded_ = 0, bulletsReloaded_ = 0;
