@@ -905,7 +905,7 @@ void WeaponBehavior::MuzzFlash() {
     const bool thirdPerson = look_ && look_->thirdPerson;
     if (muzzleFlash && muzzActive) {
         if (auto* r = muzzleFlash->GetComponent<MeshRenderer>()) {
-            Color c = underWater && weapons_ ? weapons_->waterMuzzleFlashColor : Color::white();
+            Color c = underWater && weapons_ ? weapons_->waterMuzzleFlashColor : muzzleFlashColor;
             muzzleFlashAlpha_ = Random::Range(0.4f, 0.5f);
             c.a = muzzleFlashAlpha_;
             r->color = c;

@@ -11,6 +11,8 @@
 #include "engine/content/Content.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/mission/CiviliansController.h"
 #include "game/npc/AI.h"
 #include "game/npc/CharacterDamage.h"
@@ -271,6 +273,31 @@ TEST_F(WeaponShotTest, GrenadeIsDrawnThenThrownWithAShorterFuse) {
         if (h->activeSelf()) EXPECT_NEAR(h->GetComponent<GrenadeObject>()->fuseTimeAmt, 1.2f, 0.05f);
     Seconds(0.5f);
     EXPECT_EQ(Live(Grenade), 1);  // one throw per draw
+}
+
+// The muzzle flash shows with each shot and fades; the muzzle light comes on at 8 and goes
+// out after its delay.
+TEST_F(WeaponShotTest, MuzzleFlashAndLightShowAndFade) {
+    auto* flash = GameObject::Create("MuzzleFlash");
+    flash->transform()->SetParent(gun->transform(), false);
+    auto* flashRenderer = flash->AddComponent<MeshRenderer>();
+    auto* lamp = GameObject::Create("MuzzleLight");
+    lamp->transform()->SetParent(gun->transform(), false);
+    auto* light = lamp->AddComponent<Light>();
+    light->type = LightType::Point;
+    weapon->muzzleFlash = flash;
+    weapon->muzzleLightObj = lamp;
+    weapon->muzzleFlashColor = Color{1.0f, 0.8f, 0.4f, 1.0f};
+    Frames(1);
+    Shoot();
+    EXPECT_TRUE(flashRenderer->enabled());
+    EXPECT_GE(flashRenderer->color.a, 0.3f);
+    EXPECT_NEAR(flashRenderer->color.g, 0.8f, 1e-4);
+    EXPECT_TRUE(light->enabled());
+    EXPECT_FLOAT_EQ(light->intensity, 8.0f);
+    Seconds(0.5f);
+    EXPECT_FALSE(flashRenderer->enabled());
+    EXPECT_FALSE(light->enabled());
 }
 
 // Spread of one ray: the factor a string of shots puts on it, and the stance and aiming.
