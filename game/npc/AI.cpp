@@ -310,13 +310,18 @@ void AI::CanSeeTarget() {
 
 // ---- the states ---------------------------------------------------------------------------
 
-Routine AI::WaitPass() {
-    if (movementStarted_) {
-        movementStarted_ = false;
-        co_await NextFrame{};
-    } else {
-        co_await WaitForSeconds{kPassInterval};
-    }
+// The wait between two passes of a state: one frame right after a movement animation
+// was started, else kPassInterval. An awaitable rather than a nested routine, so a pass
+// costs no routine frame.
+AI::PassWait AI::WaitPass() {
+    const bool soon = movementStarted_;
+    movementStarted_ = false;
+    return PassWait{soon};
+}
+
+void AI::PassWait::await_suspend(Routine::handle_type h) const {
+    if (nextFrame) NextFrame{}.await_suspend(h);
+    else WaitForSeconds{kPassInterval}.await_suspend(h);
 }
 
 Routine AI::StandWatch() { return StateLoop(false); }

@@ -192,7 +192,13 @@ private:
     bool IsOwnCollider(const eng::Collider* c) const;
     void IgnorePlayerCollisions();
     eng::Routine StateLoop(bool patrol);
-    eng::Routine WaitPass();
+    struct PassWait {
+        bool nextFrame;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(eng::Routine::handle_type h) const;
+        void await_resume() const noexcept {}
+    };
+    PassWait WaitPass();
 
     float shootAngle_ = 3.0f;
     float spawnTime_ = 0.0f;
