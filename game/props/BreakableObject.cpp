@@ -40,6 +40,7 @@ void BreakableObject::ApplyDamage(float damage) {
 void BreakableObject::Break() {
     broken_ = true;
     hitPoints = 0.0f;
+    if (hasStarted()) SetPhaseEnabled(Phase::Update, true);
     Vector3 centre = transform()->position();
     // The prop's own look and shape go; its object stays, so handles to it stay good and
     // the sound can play from it.
@@ -62,6 +63,9 @@ void BreakableObject::Break() {
         }
     }
 }
+
+// Whole prop the frame never walks it; only its debris's lifetime needs the clock.
+void BreakableObject::Start() { SetPhaseEnabled(Phase::Update, broken_); }
 
 void BreakableObject::Update() {
     if (!broken_) return;

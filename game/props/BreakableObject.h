@@ -32,6 +32,7 @@ public:
     static void Reflect(eng::TypeBuilder<BreakableObject>& t);
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:

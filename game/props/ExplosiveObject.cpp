@@ -31,9 +31,13 @@ void ExplosiveObject::ApplyDamage(float damage) {
     hitPoints = 0.0f;
     armed_ = true;
     armedTime_ = 0.0f;
+    if (hasStarted()) SetPhaseEnabled(Phase::Update, true);
 }
 
-void ExplosiveObject::Start() { blast.ResolveEffect(); }
+void ExplosiveObject::Start() {
+    blast.ResolveEffect();
+    SetPhaseEnabled(Phase::Update, armed_);  // a barrel at rest costs the frame nothing
+}
 
 void ExplosiveObject::Update() {
     if (!armed_ || exploded_) return;

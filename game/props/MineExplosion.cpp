@@ -53,9 +53,13 @@ void MineExplosion::Trigger(float delay, bool byPlayer) {
     triggered_ = true;
     byPlayer_ = byPlayer;
     fuse_ = delay;
+    if (hasStarted()) SetPhaseEnabled(Phase::Update, true);
 }
 
-void MineExplosion::Start() { blast.ResolveEffect(); }
+void MineExplosion::Start() {
+    blast.ResolveEffect();
+    SetPhaseEnabled(Phase::Update, triggered_);  // a mine waiting costs the frame nothing
+}
 
 void MineExplosion::Update() {
     if (!triggered_ || exploded_) return;
