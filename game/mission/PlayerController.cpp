@@ -198,12 +198,18 @@ void PlayerController::SetAimingCrosshair(bool show) {
 }
 
 void PlayerController::PlayerSwitch() {
+    GameObject* bike = chosenBike();
+    if (!bike) {
+        // A character without a motorbike in the scene stays on foot.
+        Log::Line("PlayerController: no motorbike to switch to");
+        return;
+    }
     if (levelLoadFadeRef) levelLoadFadeRef->FadeAndLoadLevel(Color::black(), kSwitchFade, true);
     ShowChangeDialogue();
-    GameObject* bike = chosenBike();
-    if (bike && bike->activeSelf()) {
+    if (bike->activeSelf()) {
         Log::Line("Gun");
         isShootingMode = true;
+        if (motorbike_) motorbike_->PrepareStepOff();
         if (fpsPlayer) {
             Transform* t = fpsPlayer->transform();
             t->SetParent(nullptr);
@@ -228,14 +234,14 @@ void PlayerController::PlayerSwitch() {
         Log::Line("Moto");
         isShootingMode = false;
         SetAimingCrosshair(false);
-        if (bike && fpsPlayer) {
+        if (fpsPlayer) {
             Transform* t = fpsPlayer->transform();
             bike->transform()->SetPositionAndRotation(t->position(), t->rotation());
         }
         Show(bikeCam, true);
         for (const auto& go : fpsPlayerObjects) Show(go, false);
         if (fpsPlayer) fpsPlayer->SetActive(true);
-        if (bike) bike->SetActive(true);
+        bike->SetActive(true);
         if (motorbike_) motorbike_->Mount(fpsPlayer.get());
         ShowRigControls(false);
         PointMinimapAt(bike);

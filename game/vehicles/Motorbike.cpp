@@ -172,15 +172,13 @@ void Motorbike::FixedUpdate() {
 }
 
 void Motorbike::ReadControls(float dt) {
-    float wantSteer = steer;
     if (readRiderInput) {
         InputControl* in = riderInput_.get();
         throttle = in ? std::clamp(std::max(in->throttleHold ? 1.0f : 0.0f, in->moveY), 0.0f, 1.0f) : 0.0f;
         brake = in ? std::clamp(std::max(in->brakeHold ? 1.0f : 0.0f, -in->moveY), 0.0f, 1.0f) : 0.0f;
         float bars = in ? (in->steerRightHold ? 1.0f : 0.0f) - (in->steerLeftHold ? 1.0f : 0.0f) + in->moveX : 0.0f;
-        wantSteer = std::clamp(bars, -1.0f, 1.0f);
         // The bars turn at a rider's pace, not in one step.
-        steer = Mathf::MoveTowards(steer, wantSteer, steerRate * dt);
+        steer = Mathf::MoveTowards(steer, std::clamp(bars, -1.0f, 1.0f), steerRate * dt);
     }
     if (crashed) throttle = brake = 0.0f;
     float fade = std::clamp(std::fabs(speed) / steerFadeSpeed, 0.0f, 1.0f);
@@ -334,19 +332,18 @@ void Motorbike::Crash() {
     if (rider_) Invoke("ThrowRider", throwDelay, [this] { ThrowRider(); });
 }
 
-void Motorbike::ThrowRider() {
-    if (!rider_ || !fpsPos) return;
-    // The rider lands clear of the bike: to the side it did not fall to, else the other
-    // side, else behind it; on the ground there.
+Vector3 Motorbike::StepOffSpot(float firstSide, float distance, bool& found) const {
+    // On the ground beside the bike with room for the rider's capsule: the first side, else
+    // the other side, else behind.
     Vector3 at = body_ ? body_->position() : transform()->position();
     Quaternion facing = body_ ? body_->rotation() : transform()->rotation();
     Vector3 side = Vector3::Cross(Vector3::up(), Flat(facing * Vector3::forward()));
     if (side.sqrMagnitude() < 0.5f) side = Vector3::right();
     Vector3 back = Vector3::Cross(side, Vector3::up());
-    const Vector3 tries[] = {side * (lean >= 0.0f ? -1.0f : 1.0f), side * (lean >= 0.0f ? 1.0f : -1.0f), back};
-    Vector3 landing = at + Vector3::up() * kRiderHalfHeight;
+    const Vector3 tries[] = {side * firstSide, side * -firstSide, back};
+    found = false;
     for (Vector3 dir : tries) {
-        Vector3 spot = at + dir * kThrowDistance;
+        Vector3 spot = at + dir * distance;
         RaycastHit hit;
         if (!Physics::Raycast(spot + Vector3::up() * 2.0f, Vector3::down(), hit, 6.0f, kRoadMask,
                               QueryTriggerInteraction::Ignore))
@@ -355,10 +352,26 @@ void Motorbike::ThrowRider() {
         Vector3 low = centre + Vector3::down() * (kRiderHalfHeight - kRiderRadius);
         Vector3 high = centre + Vector3::up() * (kRiderHalfHeight - kRiderRadius);
         if (Physics::CheckCapsule(low, high, kRiderRadius, kRoadMask, QueryTriggerInteraction::Ignore)) continue;
-        landing = centre;
-        break;
+        found = true;
+        return centre;
     }
-    fpsPos->SetPosition(landing);
+    return at + Vector3::up() * kRiderHalfHeight;
+}
+
+void Motorbike::PrepareStepOff() {
+    if (crashed || !fpsPos) return;  // a thrown rider has his landing place already
+    fpsPos->SetLocalPosition(fpsPosRest_);
+    bool found = false;
+    float side = fpsPosRest_.x < 0.0f ? -1.0f : 1.0f;
+    Vector3 spot = StepOffSpot(side, std::max(0.8f, std::fabs(fpsPosRest_.x)), found);
+    if (found) fpsPos->SetPosition(spot);  // else the usual place, as good as any
+}
+
+void Motorbike::ThrowRider() {
+    if (!rider_ || !fpsPos) return;
+    // Thrown clear to the side the bike did not fall to (else the other side, else behind).
+    bool found = false;
+    fpsPos->SetPosition(StepOffSpot(lean >= 0.0f ? -1.0f : 1.0f, kThrowDistance, found));
     if (riderModel) riderModel->gameObject()->SetActive(false);
     if (PlayerController* rig = PlayerController::instance; rig && !rig->isShootingMode) rig->PlayerSwitch();
 }

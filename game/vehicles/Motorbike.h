@@ -106,6 +106,9 @@ public:
     // the bike take part in the physics; a test rides it with no rider.
     void Mount(eng::GameObject* rider);
     void Dismount();
+    // Before getting off: `fpsPos` moves to the side with room for the rider (its own side
+    // first), so a bike stopped along a wall does not put the rider into it.
+    void PrepareStepOff();
     // The crash as the bike sees it (a test may crash it directly).
     void Crash();
 
@@ -145,6 +148,7 @@ private:
     void PlaceOnGround();
     void SetInWorld(bool on);
     void ThrowRider();
+    eng::Vector3 StepOffSpot(float firstSide, float distance, bool& found) const;
     void LeaveStandIn();
     void ReleaseRider();
     eng::Vector3 CentreLinePoint(eng::Vector3 worldPoint) const;

@@ -15,9 +15,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/mission/GameUIController.h"
 #include "game/mission/PlayerControl.h"
 #include "game/mission/PlayerController.h"
@@ -190,6 +192,54 @@ TEST_F(RigSwitchTest, ACrashPutsTheRiderOnFootBesideTheFallenBike) {
     EXPECT_NEAR(player->transform()->position().y, 1.0f, 0.15f) << "standing on the road";
 }
 
+// Stopped along a wall on the rider's side, the rider gets off on the other side.
+TEST_F(RigSwitchTest, GettingOffBesideAWallStepsOffOnTheOtherSide) {
+    Load(1);
+    rig->PlayerSwitch();
+    rig->ChangeOK();
+    Seconds(0.5f);
+    Transform* b = bike->transform();
+    Vector3 right = b->right();
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPositionAndRotation(b->position() - right * 1.0f + Vector3::up() * 1.5f, b->rotation());
+    wall->AddComponent<BoxCollider>()->SetSize({0.4f, 3, 4});
+    Frames(2);
+    rig->PlayerSwitch();
+    rig->ChangeOK();
+    Seconds(0.5f);
+    Vector3 gap = player->transform()->position() - bike->parked->transform()->position();
+    EXPECT_GT(Vector3::Dot(gap, right), 0.6f) << "on the right, away from the wall";
+    EXPECT_NEAR(player->transform()->position().y, 1.0f, 0.15f);
+}
+
+// The bike's on-screen pedals and bars reach it through the rider's input bridge, as the
+// keys and the gamepad do; the read-out shows its speed and gear.
+TEST_F(RigSwitchTest, TheBikesOwnControlsRideItAndTheReadoutFollows) {
+    Load(1);
+    rig->PlayerSwitch();
+    rig->ChangeOK();
+    Frames(2);
+    GameObject* readout = hud->bikeControls->transform()->Find("Readout")->gameObject();
+    Text* speedText = readout->transform()->Find("Speed")->gameObject()->GetComponent<Text>();
+    Text* gearText = readout->transform()->Find("Gear")->gameObject()->GetComponent<Text>();
+    EXPECT_EQ(speedText->text, "0");
+    VirtualInput::SetButtonDown("Throttle");
+    Seconds(1.0f);
+    VirtualInput::SetButtonUp("Throttle");
+    EXPECT_GT(bike->speed, 3.0f);
+    EXPECT_EQ(speedText->text, std::to_string(static_cast<int>(std::lround(bike->speedKmh()))));
+    EXPECT_EQ(gearText->text, std::to_string(bike->gear));
+    VirtualInput::SetButtonDown("Steer Right");
+    Seconds(0.3f);
+    EXPECT_GT(bike->steerAngle, 1.0f);
+    VirtualInput::SetButtonUp("Steer Right");
+    VirtualInput::SetButtonDown("Brake");
+    Seconds(2.0f);
+    VirtualInput::SetButtonUp("Brake");
+    EXPECT_LT(std::fabs(bike->speed), 0.2f);
+    EXPECT_FALSE(bike->crashed);
+}
+
 TEST_F(RigSwitchTest, ReloadDialogueOkHidesItAndRunsTimeAgain) {
     Load(1);
     rig->ReLoadDialogue->SetActive(true);
@@ -250,8 +300,13 @@ TEST_F(StartPointTest, OneStartPointIsAlwaysTheStart) {
         Frames(1);
     }
     EXPECT_EQ(drawn, (std::set<int>{0, 1, 2}));
-    Make(0);
+    PlayerController* none = Make(0);
     EXPECT_LT(Vector3::Distance(player->transform()->position(), {50, 1, 50}), 1e-4f);
+    // Without a motorbike for the character the switch is refused: still on foot, no dialogue.
+    none->PlayerSwitch();
+    EXPECT_TRUE(none->isShootingMode);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(Log::Contains("no motorbike to switch to"));
 }
 
 }  // namespace
