@@ -181,7 +181,9 @@ BlastReport Explode(const Blast& blast, Vector3 centre, const BlastSource& sourc
         if (damage <= 0.0f) continue;
         ++report.targets;
         if (t.player) {
-            t.player->ApplyDamage(damage, attacker, false);
+            // Only a named attacker: the player's own grenade is no attack from a direction
+            // the player could block.
+            t.player->ApplyDamage(damage, source.attacker, false);
             continue;
         }
         if (t.npc) {

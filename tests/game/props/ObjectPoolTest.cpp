@@ -89,6 +89,28 @@ TEST_F(ObjectPoolTest, BadIndicesAndForeignObjectsAreRefusedWithALine) {
     EXPECT_TRUE(again->activeSelf());
 }
 
+TEST_F(ObjectPoolTest, PooledObjectsFindTheirEntryAndPutThemselvesAway) {
+    ObjectPool* pool = MakePool(2);
+    pool->objRegistry.push_back(PoolEntry{});
+    pool->objRegistry[1].prefab = "Effects/Sparks";
+    pool->objRegistry[1].poolSize = 1;
+    pool->FillEntry(1);
+    EXPECT_EQ(pool->EntryFor("Effects/Sparks"), 1);
+    EXPECT_EQ(pool->EntryFor("Effects/Nothing"), -1);
+    EXPECT_EQ(pool->EntryFor(""), -1) << "an entry with a template object has no prefab to match";
+
+    GameObject* shell = pool->SpawnPooledObj(0, {}, Quaternion::identity());
+    GameObject* spark = pool->SpawnPooledObj(1, {}, Quaternion::identity());
+    EXPECT_EQ(pool->EntryOf(shell), 0);
+    EXPECT_EQ(pool->EntryOf(spark), 1);
+    pool->Recycle(spark);
+    EXPECT_FALSE(spark->activeSelf());
+    auto* stranger = GameObject::Create("Stranger");
+    EXPECT_EQ(pool->EntryOf(stranger), -1);
+    pool->Recycle(stranger);
+    EXPECT_FALSE(stranger->activeSelf()) << "not pooled: only switched off";
+}
+
 TEST_F(ObjectPoolTest, IgnorePlayerCollisionPairsEachCopyWithThePlayersColliders) {
     auto* player = GameObject::Create("Player");
     player->tag = "Player";
