@@ -171,8 +171,8 @@ void NPCAttack::FireOneShot() {
         } else if (layer == 0) {
             if (AppleFall* apple = go->GetComponent<AppleFall>()) apple->ApplyDamage(damageAmt_);
             if (BreakableObject* crate = go->GetComponent<BreakableObject>()) crate->ApplyDamage(damageAmt_);
-            else if (ExplosiveObject* barrel = go->GetComponent<ExplosiveObject>()) barrel->ApplyDamage(damageAmt_);
-            else if (MineExplosion* mine = go->GetComponent<MineExplosion>()) mine->ApplyDamage(damageAmt_);
+            else if (ExplosiveObject* barrel = go->GetComponent<ExplosiveObject>()) barrel->ApplyDamage(damageAmt_, false);
+            else if (MineExplosion* mine = go->GetComponent<MineExplosion>()) mine->ApplyDamage(damageAmt_, false);
         }
     }
 

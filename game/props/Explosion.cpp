@@ -202,8 +202,8 @@ BlastReport Explode(const Blast& blast, Vector3 centre, const BlastSource& sourc
         // The order a shot uses: apples first, then the first of the other props.
         if (t.apples) t.apples->ApplyDamage(damage);
         if (t.breakable) t.breakable->ApplyDamage(damage);
-        else if (t.explosive) t.explosive->ApplyDamage(damage);
-        else if (t.mine) t.mine->ApplyDamage(damage);
+        else if (t.explosive) t.explosive->ApplyDamage(damage, source.byPlayer);
+        else if (t.mine) t.mine->ApplyDamage(damage, source.byPlayer);
     }
     --depth;
     return report;

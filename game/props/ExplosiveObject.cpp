@@ -19,17 +19,19 @@ ExplosiveObject::ExplosiveObject() { SetPhases(Phase::Update); }
 
 void ExplosiveObject::Reflect(TypeBuilder<ExplosiveObject>& t) {
     t.Field("hitPoints", &ExplosiveObject::hitPoints)
-        .Field("detonationDelay", &ExplosiveObject::detonationDelay)
-        .Field("byPlayer", &ExplosiveObject::byPlayer);
+        .Field("detonationDelay", &ExplosiveObject::detonationDelay);
     ReflectBlast(t, &ExplosiveObject::blast);
 }
 
-void ExplosiveObject::ApplyDamage(float damage) {
+void ExplosiveObject::ApplyDamage(float damage) { ApplyDamage(damage, true); }
+
+void ExplosiveObject::ApplyDamage(float damage, bool byPlayer) {
     if (armed_ || damage <= 0.0f) return;
     hitPoints -= damage;
     if (hitPoints > 0.0f) return;
     hitPoints = 0.0f;
     armed_ = true;
+    byPlayer_ = byPlayer;
     armedTime_ = 0.0f;
     if (hasStarted()) SetPhaseEnabled(Phase::Update, true);
 }
@@ -47,6 +49,6 @@ void ExplosiveObject::Update() {
 
 void ExplosiveObject::Detonate() {
     exploded_ = true;
-    Explode(blast, transform()->position(), {nullptr, byPlayer, gameObject()});
+    Explode(blast, transform()->position(), {nullptr, byPlayer_, gameObject()});
     gameObject()->SetActive(false);
 }

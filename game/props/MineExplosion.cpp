@@ -27,13 +27,15 @@ void MineExplosion::Reflect(TypeBuilder<MineExplosion>& t) {
     ReflectBlast(t, &MineExplosion::blast);
 }
 
-void MineExplosion::ApplyDamage(float damage) {
+void MineExplosion::ApplyDamage(float damage) { ApplyDamage(damage, true); }
+
+void MineExplosion::ApplyDamage(float damage, bool byPlayer) {
     if (exploded_ || damage <= 0.0f) return;
     hitPoints -= damage;
     if (hitPoints > 0.0f) return;
     hitPoints = 0.0f;
     // Shot or caught in a blast: no click, it goes off on the next frame.
-    Trigger(0.0f, true);
+    Trigger(0.0f, byPlayer);
 }
 
 void MineExplosion::OnTriggerEnter(Collider* other) {

@@ -5,8 +5,8 @@
 // `triggerMask`) makes it click; it goes off `triggerDelay` seconds later, enough to
 // hear the click and too little to step off. A shot or a blast reaching it lowers its
 // `hitPoints`; at 0 it goes off at once on the next frame. Either way it goes off once:
-// the shared blast from its centre (credited to the player unless an NPC stepped on it),
-// then its object switches off.
+// the shared blast from its centre (the doing of the player unless an NPC stepped on it
+// or set it off), then its object switches off.
 #include "engine/audio/AudioClipField.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
@@ -23,7 +23,10 @@ public:
     eng::AudioClip* clickSound = nullptr;
     Blast blast;
 
+    // Damage from the player's side (shots, the player's blasts).
     void ApplyDamage(float damage);
+    // Damage from either side: NPC shots and blasts pass false.
+    void ApplyDamage(float damage, bool byPlayer);
     bool OnMessage(std::string_view message, const std::any& argument) override;
     bool triggered() const { return triggered_; }
     bool exploded() const { return exploded_; }

@@ -80,6 +80,23 @@ TEST_F(PropsTest, BarrelChainSetsOffItsNeighbourOnceAndNeverLoops) {
     EXPECT_TRUE(b->exploded());
     EXPECT_FALSE(far->armed());
     EXPECT_EQ(far->hitPoints, 20.0f);
+    EXPECT_TRUE(b->armedByPlayer()) << "a shot of the player's set the chain off";
+}
+
+TEST_F(PropsTest, AChainAnNpcSetOffStaysTheNpcsDoing) {
+    ExplosiveObject* a = Prop<ExplosiveObject>("Barrel A", {0, 0.5f, 0});
+    ExplosiveObject* b = Prop<ExplosiveObject>("Barrel B", {2, 0.5f, 0});
+    MineExplosion* mine = Prop<MineExplosion>("Mine", {0, 0.05f, 2});
+    Frames(1);
+    a->ApplyDamage(25.0f, false);  // an NPC's stray bullet
+    Frames(int(a->detonationDelay / kFrame) + 2);
+    ASSERT_TRUE(a->exploded());
+    EXPECT_TRUE(b->armed());
+    EXPECT_FALSE(b->armedByPlayer());
+    EXPECT_TRUE(mine->triggered());
+    Frames(int(b->detonationDelay / kFrame) + 2);
+    EXPECT_TRUE(b->exploded());
+    EXPECT_TRUE(mine->exploded());
 }
 
 TEST_F(PropsTest, GrenadeGoesOffAtItsFuseAndHurtsByDistanceThroughTheSameCalls) {
