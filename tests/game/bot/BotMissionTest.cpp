@@ -1,6 +1,6 @@
 // The bot in the shipped mission scene, entered as --level does: it taps the objective
-// away, and when the mission ends (here driven by messages, as the scenario verb
-// `message` drives it) it prints its summary and asks to quit with 0 for a win, 1 for a
+// away, and when the mission ends (here driven by head hits and messages, as the scenario
+// verbs `hit` and `message` drive it) it prints its summary and asks to quit with 0 for a win, 1 for a
 // loss.
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/mission/GameUIController.h"
 #include "game/mission/LevelController.h"
+#include "game/npc/LocationDamage.h"
 #include "game/state/BrawnManager.h"
 #include "game/state/Constants.h"
 #include "tests/game/GameFixture.h"
@@ -34,6 +35,13 @@ protected:
     static GameObject* Enemy(int level, int target, int enemy) {
         return GameObject::Find("Missions/Level" + std::to_string(level) + "/Target" + std::to_string(target) + "/Enemy" +
                                 std::to_string(enemy));
+    }
+    // A player's head shot that no soldier survives.
+    static void Kill(GameObject* enemy) {
+        Transform* head = enemy->transform()->Find("Pelvis/Torso/Head");
+        ASSERT_TRUE(head);
+        head->GetComponent<LocationDamage>()->ApplyDamage(1000, {0, 0, 1}, head->position() - Vector3{0, 0, 5}, nullptr,
+                                                          true, false);
     }
     static const AutoPlayer::Summary& Summary() { return AutoPlayer::Get().summary(); }
 };
@@ -61,12 +69,20 @@ TEST_F(BotMissionTest, TapsTheObjectiveAwayAndWinsWhenTheTargetsFall) {
 
     Seconds(3.0);
     ASSERT_TRUE(Enemy(1, 1, 1) && Enemy(1, 1, 2));
-    Enemy(1, 1, 1)->SendMessage("Die");
-    Enemy(1, 1, 2)->SendMessage("Die");
-    Seconds(2.0);
+    Kill(Enemy(1, 1, 1));
+    Kill(Enemy(1, 1, 2));
+    // The bot may shoot the last soldier down itself meanwhile; the win follows the last kill.
+    double lastKill = -1;
+    for (int i = 0; i < 120; ++i) {
+        Frames();
+        if (lastKill < 0 && Constants::killCounter == 3) lastKill = Time::time();
+    }
     EXPECT_EQ(AutoPlayer::Get().taps(), 2) << "the second target's objective";
-    ASSERT_TRUE(Enemy(1, 2, 1));
-    Enemy(1, 2, 1)->SendMessage("Die");
+    if (lastKill < 0) {
+        ASSERT_TRUE(Enemy(1, 2, 1));
+        Kill(Enemy(1, 2, 1));
+        lastKill = Time::time();
+    }
     EXPECT_FALSE(Runtime::Get().quitRequested());
     Seconds(2.0);
     ASSERT_TRUE(Runtime::Get().quitRequested()) << "the win panel ends the run";
@@ -74,11 +90,12 @@ TEST_F(BotMissionTest, TapsTheObjectiveAwayAndWinsWhenTheTargetsFall) {
     EXPECT_EQ(Summary().result, AutoPlayer::Result::Won);
     EXPECT_EQ(Summary().kills, 3);
     EXPECT_GT(Summary().shots, 0) << "it had the first enemies in its sights";
-    EXPECT_NEAR(Summary().missionTime, 7.0 + 1.5, 0.1) << "to the win panel, 1.5 s after the last kill";
+    EXPECT_NEAR(Summary().missionTime, lastKill + 1.5, 0.1) << "to the win panel, 1.5 s after the last kill";
     std::string line = AutoPlayer::Get().SummaryLine();
     EXPECT_EQ(line.rfind("autoplay: mission 1 won in ", 0), 0u) << line;
     EXPECT_NE(line.find("kills 3, shots "), std::string::npos) << line;
-    EXPECT_NE(line.find(", hits 0, damage taken 0"), std::string::npos) << line;
+    EXPECT_NE(line.find(", hits "), std::string::npos) << line;  // its shots and the soldiers' may hit
+    EXPECT_NE(line.find(", damage taken "), std::string::npos) << line;
 }
 
 TEST_F(BotMissionTest, LosesWithExitCodeOneAndARunCutShortIsUnfinished) {
