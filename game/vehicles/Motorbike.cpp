@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
@@ -304,15 +306,19 @@ void Motorbike::Balance(float dt) {
 }
 
 void Motorbike::CheckTilt() {
-    if (Vector3::Dot(rot_ * Vector3::up(), Vector3::up()) < std::cos(Rad(crashTiltAngle))) Crash();
+    if (Vector3::Dot(rot_ * Vector3::up(), Vector3::up()) < std::cos(Rad(crashTiltAngle))) Crash("turned over");
 }
 
 void Motorbike::OnCollisionEnter(const Collision& collision) {
     if (crashed || !body_ || body_->isKinematic()) return;
     for (const ContactPoint& c : collision.contacts) {
         if (std::fabs(c.normal.y) >= kWallNormalY) continue;  // the road, a kerb top, a ramp
-        if (std::fabs(Vector3::Dot(collision.relativeVelocity, c.normal)) >= crashImpactSpeed) {
-            Crash();
+        float impact = std::fabs(Vector3::Dot(collision.relativeVelocity, c.normal));
+        if (impact >= crashImpactSpeed) {
+            char cause[128];
+            std::snprintf(cause, sizeof cause, "hit %s at %.1f m/s",
+                          collision.gameObject ? collision.gameObject->name.c_str() : "something", impact);
+            Crash(cause);
             return;
         }
     }
@@ -320,12 +326,12 @@ void Motorbike::OnCollisionEnter(const Collision& collision) {
 
 // ---- crash ----------------------------------------------------------------------------------
 
-void Motorbike::Crash() {
+void Motorbike::Crash(std::string_view cause) {
     if (crashed) return;
     crashed = true;
     wheelie = false;
     throttle = brake = 0.0f;
-    Log::Line("Motorbike: crashed");
+    Log::Line(cause.empty() ? std::string("Motorbike: crashed") : "Motorbike: crashed, " + std::string(cause));
     // Over it goes, on the side it leant to.
     if (body_) body_->AddTorque(body_->rotation() * Vector3::forward() * (lean >= 0.0f ? -1.5f : 1.5f),
                                 ForceMode::VelocityChange);

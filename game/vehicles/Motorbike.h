@@ -31,6 +31,7 @@
 // along without colliding with the bike, and on getting off the bike leaves its `parked`
 // stand-in where it stopped (standing, or lying after a crash). Controls come from the
 // rider's InputControl only. Per step nothing is allocated and nothing is looked up.
+#include <string_view>
 #include <vector>
 
 #include "engine/content/Reflect.h"
@@ -109,8 +110,8 @@ public:
     // Before getting off: `fpsPos` moves to the side with room for the rider (its own side
     // first), so a bike stopped along a wall does not put the rider into it.
     void PrepareStepOff();
-    // The crash as the bike sees it (a test may crash it directly).
-    void Crash();
+    // The crash as the bike sees it (a test may crash it directly); the cause goes to the log.
+    void Crash(std::string_view cause = {});
 
     float speedKmh() const { return speed * 3.6f; }
     // Road speed at the limiter in top gear.
