@@ -8,6 +8,7 @@
 #include "game/bridge/ClientIde.h"
 #include "game/bridge/ClientIdeSystem.h"
 #include "game/state/Constants.h"
+#include "game/state/GameMode.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void SelectionCarousel::StepPrev() {
     StepTo(prev < 0 ? 0 : prev);  // an empty list stays at 0
 }
 
-void SelectionCarousel::Play() { eng::SceneManager::LoadScene("GamePlay"); }
+void SelectionCarousel::Play() { eng::SceneManager::LoadScene(GameMode::PlayScene()); }
 
 void SelectionCarousel::PlayAdBuyPanel() {
     SetActive(adBuyPanel, true);

@@ -9,7 +9,6 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "game/input/InputControl.h"
 #include "game/mission/PlayerController.h"
@@ -19,6 +18,7 @@
 #include "game/player/SmoothMouseLook.h"
 #include "game/scenes/LevelLoadFade.h"
 #include "game/state/Constants.h"
+#include "game/state/GameMode.h"
 #include "game/weapons/HeldWeapon.h"
 #include "game/weapons/PlayerWeapons.h"
 
@@ -96,7 +96,7 @@ void FPSPlayer::Start() {
     if (levelLoadFadeObj) levelFade_ = levelLoadFadeObj->GetComponent<LevelLoadFade>();
     if (levelFade_) levelFade_->FadeAndLoadLevel(Color::black(), 1.5f, true);
     if (helpTextObj) helpTextObj->SetActive(showHelpText);
-    const bool waveMode = Prefs::GetInt(kGameTypeKey) == kWaveGameType;
+    const bool waveMode = GameMode::WaveMode();
     for (Component* readOut : {static_cast<Component*>(waveUiObj.get()), static_cast<Component*>(waveUiObjShadow.get()),
                                static_cast<Component*>(warmupUiObj.get()), static_cast<Component*>(warmupUiObjShadow.get())})
         if (readOut) readOut->gameObject()->SetActive(waveMode);

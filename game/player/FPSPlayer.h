@@ -39,10 +39,6 @@ class FPSPlayer : public eng::Component {
 public:
     FPSPlayer() { SetPhases(eng::Phase::Update); }
 
-    // The preference that picks the game mode; wave mode shows the wave read-outs.
-    static constexpr const char* kGameTypeKey = "Game Type";
-    static constexpr int kWaveGameType = 2;
-
     // ---- vitals
     float hitPoints = 100.0f;
     float maximumHitPoints = 200.0f;

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/Constants.h"
+#include "game/state/GameMode.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void LevelSelection::Play() {
 
 eng::Routine LevelSelection::LoadAfter(float seconds) {
     co_await eng::WaitForSeconds{seconds};
-    eng::SceneManager::LoadSceneAsync("GamePlay");
+    eng::SceneManager::LoadSceneAsync(GameMode::PlayScene());
 }
 
 void LevelSelection::Back() {

@@ -4,6 +4,7 @@
 #include "engine/content/FieldCodecs.h"
 #include "engine/core/SceneManager.h"
 #include "game/bridge/AdShow.h"
+#include "game/state/GameMode.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ void MenuUIManager::PlayLevelSelection() {
 eng::Routine MenuUIManager::Loading() {
     SetActive(loading, true);
     co_await eng::WaitForSeconds{1.0f};
-    eng::SceneManager::LoadSceneAsync("GamePlay");
+    eng::SceneManager::LoadSceneAsync(GameMode::PlayScene());
     AdShow::AdLoadEnd();
 }
 

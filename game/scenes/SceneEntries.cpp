@@ -20,6 +20,7 @@
 #include "game/scenes/StartPanel.h"
 #include "game/scenes/StartScene.h"
 #include "game/state/BrawnManager.h"
+#include "game/state/GameMode.h"
 #include "game/ui/UIManager.h"
 
 using namespace eng;
@@ -60,7 +61,7 @@ void LoadScene::Start() {
     HideLeftoverPanels();
     StartLoading([] {
         Log::Line("关卡:" + std::to_string(BrawnManager::Instance().tempLevelId));
-        SceneManager::LoadScene("GamePlay");
+        SceneManager::LoadScene(GameMode::PlayScene());
     });
 }
 

@@ -12,6 +12,7 @@
 #include "game/npc/WaveManager.h"
 #include "game/player/WarmupText.h"
 #include "game/player/WaveText.h"
+#include "game/state/GameMode.h"
 #include "tests/game/npc/NpcFixture.h"
 
 using namespace eng;
@@ -46,7 +47,7 @@ protected:
 
     // Wave mode: the player with the four read-outs, one spawner per wave column.
     WaveManager* Waves(std::vector<MultiDimensionalInt> waves, int spawners = 1, float warmup = 2.0f) {
-        Prefs::SetInt(FPSPlayer::kGameTypeKey, FPSPlayer::kWaveGameType);
+        Prefs::SetInt(GameMode::kGameTypeKey, GameMode::kWaveGameType);
         MakePlayer({0, 0, -15});
         vitals->waveUiObj = ReadOut<WaveText>("Wave");
         vitals->waveUiObjShadow = ReadOut<WaveText>("Wave Shadow");
@@ -209,7 +210,7 @@ TEST_F(WaveTest, TheReleaseFadesAndTheReadOutsShowOnlyInWaveMode) {
     EXPECT_FALSE(label->enabled()) << "faded out";
     EXPECT_LE(m->tempColor.a, 0.0f);
 
-    Prefs::SetInt(FPSPlayer::kGameTypeKey, 0);
+    Prefs::SetInt(GameMode::kGameTypeKey, 0);
     FPSPlayer* other = GameObject::Create("Other player")->AddComponent<FPSPlayer>();
     other->removePrefabRoot = false;
     other->waveUiObj = ReadOut<WaveText>("Wave 2");
