@@ -5,6 +5,7 @@
 #include "engine/content/Reflect.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -142,6 +143,10 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
         [](Rigidbody& r, const CollisionDetectionMode& v) { r.SetCollisionDetectionMode(v); });
 }
 
+void CharacterJoint::Reflect(TypeBuilder<CharacterJoint>& t) {
+    t.Field("connectedBody", &CharacterJoint::connectedBody).Field("anchor", &CharacterJoint::anchor);
+}
+
 void RegisterPhysicsTypes() {
     static bool done = false;
     if (done) return;
@@ -151,6 +156,7 @@ void RegisterPhysicsTypes() {
     Types::Register<CapsuleCollider>();
     Types::Register<MeshCollider>();
     Types::Register<Rigidbody>();
+    Types::Register<CharacterJoint>();
 }
 
 }  // namespace eng

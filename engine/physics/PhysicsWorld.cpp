@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -134,6 +135,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* r) {
     BodyState* b = r->state_;
     if (!b) return;
     if (b->rb) {
+        DropConstraintsOn(b->rb.get());
         // Kept on the component, so a body enabled again resumes its motion.
         r->velocity_ = FromBt(b->rb->getLinearVelocity());
         r->angularVelocity_ = FromBt(b->rb->getAngularVelocity());
@@ -154,6 +156,75 @@ void PhysicsWorld::RemoveBody(Rigidbody* r) {
     structuralDirty_ = true;
     r->state_ = nullptr;
     delete b;
+}
+
+// ---- joints --------------------------------------------------------------------------------
+
+void PhysicsWorld::AddJoint(CharacterJoint* j) {
+    if (j->state_) return;
+    auto* s = new JointState();
+    s->owner = j;
+    s->listIndex = joints_.size();
+    joints_.push_back(s);
+    j->state_ = s;
+    jointsDirty_ = true;
+    structuralDirty_ = true;
+}
+
+void PhysicsWorld::RemoveJoint(CharacterJoint* j) {
+    JointState* s = j->state_;
+    if (!s) return;
+    DropConstraint(s);
+    JointState* last = joints_.back();
+    joints_[s->listIndex] = last;
+    last->listIndex = s->listIndex;
+    joints_.pop_back();
+    j->state_ = nullptr;
+    delete s;
+}
+
+void PhysicsWorld::DropConstraint(JointState* j) {
+    if (!j->constraint) return;
+    world_->removeConstraint(j->constraint.get());
+    j->constraint.reset();
+    j->a = j->b = nullptr;
+}
+
+void PhysicsWorld::DropConstraintsOn(const btRigidBody* rb) {
+    for (JointState* j : joints_)
+        if (j->a == rb || j->b == rb) {
+            DropConstraint(j);
+            jointsDirty_ = true;
+        }
+}
+
+// Builds each joint whose two bodies are in the world, at the anchor's place now; a joint
+// whose body was rebuilt since is built again (its pivots live in the body's frame).
+void PhysicsWorld::BuildJoints() {
+    jointsDirty_ = false;
+    for (JointState* j : joints_) {
+        Rigidbody* own = j->owner->gameObject()->GetComponent<Rigidbody>();
+        Rigidbody* other = j->owner->connectedBody.get();
+        BodyState* a = own ? own->state_ : nullptr;
+        BodyState* b = other && other != own ? other->state_ : nullptr;
+        const bool ready = a && b && a->rb && b->rb;
+        if (j->constraint && ready && j->a == a->rb.get() && j->b == b->rb.get() && j->buildsA == a->builds &&
+            j->buildsB == b->builds)
+            continue;
+        DropConstraint(j);
+        if (!ready) continue;
+        const btVector3 point = ToBt(j->owner->transform()->TransformPoint(j->owner->anchor));
+        const btVector3 inA = a->rb->getCenterOfMassTransform().inverse() * point;
+        const btVector3 inB = b->rb->getCenterOfMassTransform().inverse() * point;
+        j->constraint = std::make_unique<btPoint2PointConstraint>(*a->rb, *b->rb, inA, inB);
+        world_->addConstraint(j->constraint.get(), true);  // true: the pair never collides
+        j->a = a->rb.get();
+        j->b = b->rb.get();
+        j->buildsA = a->builds;
+        j->buildsB = b->builds;
+        a->rb->activate(true);
+        b->rb->activate(true);
+    }
 }
 
 void PhysicsWorld::BodySettingsChanged(Rigidbody* r) {
@@ -218,6 +289,7 @@ void PhysicsWorld::Flush() {
     if (orderDirty_) SortBodies();
     for (BodyState* b : bodies_)
         if (b->dirty) BuildBody(b);
+    if (jointsDirty_) BuildJoints();
     graveyard_.clear();
     compoundGraveyard_.clear();
 }
@@ -364,8 +436,14 @@ void PhysicsWorld::BuildBody(BodyState* b) {
         b->rb->setCollisionShape(shape);
     }
     b->kinematic = r->isKinematic_;
+    ++b->builds;
+    jointsDirty_ = true;
     ApplyBodySettings(b);
     b->rb->setCenterOfMassTransform(objPose * Offset(b->com));
+    // For a kinematic body Bullet keeps the old pose as the one it moves from, and would
+    // give a body just built (or rebuilt elsewhere) the speed of that jump in its first
+    // step, flinging whatever it touches or is joined to.
+    if (b->kinematic) b->rb->setInterpolationWorldTransform(b->rb->getWorldTransform());
     if (b->kinematic || (existed && wasKinematic)) {
         // Kinematic bodies move by pose; one that just turned physical starts at rest.
         lin.setZero();
@@ -786,6 +864,13 @@ bool PhysicsWorld::PairAllowed(const WorldObject* r0, const WorldObject* r1) con
 
 void PhysicsWorld::OnReset() {
     // Every object is about to be deleted: drop all state without callbacks.
+    for (JointState* j : joints_) {
+        DropConstraint(j);
+        j->owner->state_ = nullptr;
+        delete j;
+    }
+    joints_.clear();
+    jointsDirty_ = false;
     pairs_.clear();
     nextPairs_.clear();
     raw_.clear();

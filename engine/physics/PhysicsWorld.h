@@ -18,6 +18,7 @@
 #include "engine/physics/Collision.h"
 
 namespace eng {
+class CharacterJoint;
 class Collider;
 class Rigidbody;
 class Transform;
@@ -80,6 +81,7 @@ struct BodyState : WorldObject {
     uint64_t seenVersion = 0;
     int layer = 0;
     int depth = 0;
+    uint32_t builds = 0;      // times rb was (re)built: joints hold pivots in its frame
     float dampingDt = -1.0f;  // fixed step the damping was computed for
     bool kinematic = false;   // as built
     bool direct = false;      // the body's shape is its only part's, not the compound
@@ -87,6 +89,16 @@ struct BodyState : WorldObject {
     bool dirty = true;
     bool hasMove = false;
     bool movedThisStep = false;
+};
+
+// A joint between two bodies: built once both bodies are, rebuilt when either is.
+struct JointState {
+    CharacterJoint* owner = nullptr;
+    size_t listIndex = 0;
+    std::unique_ptr<btTypedConstraint> constraint;
+    btRigidBody* a = nullptr;  // the bodies it was built on, and their build counts then
+    btRigidBody* b = nullptr;
+    uint32_t buildsA = 0, buildsB = 0;
 };
 
 // A pair of colliders that touched after the last step.
@@ -121,6 +133,8 @@ public:
     void AddBody(Rigidbody* r);
     void RemoveBody(Rigidbody* r);
     void BodySettingsChanged(Rigidbody* r);
+    void AddJoint(CharacterJoint* j);
+    void RemoveJoint(CharacterJoint* j);
     // The body's Bullet object, built if it was pending; null when not in the world.
     btRigidBody* Ready(Rigidbody* r);
     // Writes a body pose the game set directly (teleport) into transform and body.
@@ -202,6 +216,9 @@ private:
     void FillCollision(Collision& out, ColliderState* self, ColliderState* other, size_t first, size_t last,
                        bool selfIsA);
     void SortBodies();
+    void BuildJoints();
+    void DropConstraint(JointState* j);
+    void DropConstraintsOn(const btRigidBody* rb);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -214,8 +231,10 @@ private:
     std::vector<BodyState*> bodies_;      // parents before children (written back in this order)
     std::vector<std::unique_ptr<ShapeData>> graveyard_;  // shapes a compound may still point at
     std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard_;
+    std::vector<JointState*> joints_;
     bool structuralDirty_ = false;
     bool orderDirty_ = false;
+    bool jointsDirty_ = false;
 
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     uint32_t layerMasks_[32];
