@@ -7,7 +7,9 @@
 #include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -74,6 +76,32 @@ void CopyPose(Transform* src, Transform* dst) {
     }
 }
 
+// Every object from `t` up to (not including) `root` is switched on: not part of a template
+// kept inside the NPC. (Asked while the NPC itself may still be waking.)
+bool SwitchedOnBelow(Transform* t, Transform* root) {
+    for (; t && t != root; t = t->parent())
+        if (!t->gameObject()->activeSelf()) return false;
+    return true;
+}
+
+// Joins every body below `root` to the nearest body above it (at the part's own origin,
+// where an animated part turns), so the parts fall as one figure. Parts joined already
+// (by content) keep their joints.
+void JoinParts(GameObject* root) {
+    for (Rigidbody* part : root->GetComponentsInChildren<Rigidbody>(true)) {
+        if (part->gameObject() == root || part->GetComponent<CharacterJoint>()) continue;
+        if (!SwitchedOnBelow(part->transform(), root->transform())) continue;
+        Rigidbody* above = nullptr;
+        for (Transform* t = part->transform()->parent(); t && !above; t = t->parent()) {
+            above = t->gameObject()->GetComponent<Rigidbody>();
+            if (t == root->transform()) break;
+        }
+        if (!above) continue;
+        Runtime::ActivationScope scope;  // the joint is built with its body in place
+        part->gameObject()->AddComponent<CharacterJoint>()->connectedBody = above;
+    }
+}
+
 }  // namespace
 
 void CharacterDamage::Reflect(TypeBuilder<CharacterDamage>& t) {
@@ -104,7 +132,10 @@ void CharacterDamage::OnEnable() {
     if (RemoveBody* remover = RemoveBodyComponent.get(); remover && !dead()) remover->SetEnabled(false);
     initialHitPoints_ = hitPoints;
     bodies_.clear();
-    for (Rigidbody* body : gameObject()->GetComponentsInChildren<Rigidbody>(true)) bodies_.push_back(body);
+    // The parts in use: templates kept switched off inside the NPC (its dead body, its
+    // dropped gun) are no part of its ragdoll.
+    for (Rigidbody* body : gameObject()->GetComponentsInChildren<Rigidbody>(true))
+        if (SwitchedOnBelow(body->transform(), transform())) bodies_.push_back(body);
     // A living ragdoll is posed by its animation.
     if (hasRagdoll() && !ragdollState_)
         for (auto& body : bodies_) body->SetIsKinematic(true);
@@ -179,6 +210,7 @@ void CharacterDamage::Die() {
         body->SetActive(true);
         body->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
         CopyPose(transform(), body->transform());
+        JoinParts(body);
         IgnoreBetween(body, PlayerObject());
 
         // Push the part the shot went into; after an explosion every part flies away from below it.
@@ -205,6 +237,7 @@ void CharacterDamage::Die() {
         }
     }
 
+    DropGun();
     MissionProgress();
     GameObject* gone = gameObject();
     if (notParent && transform()->parent()) gone = transform()->parent()->gameObject();
@@ -251,22 +284,27 @@ Routine CharacterDamage::ApplyForce(Handle<Rigidbody> body, float /*force*/) {
 void CharacterDamage::Update() {
     if (!ragdollActive_ || ragdollState_) return;
     ragdollState_ = true;
+    JoinParts(gameObject());
     for (auto& body : bodies_)
         if (body) {
             body->SetIsKinematic(false);
             body->WakeUp();
         }
     IgnoreBetween(gameObject(), PlayerObject());
-    if (Transform* gun = gunObj.get()) {
-        gun->gameObject()->SetActive(false);
-        if (GameObject* tmpl = gunItem.get()) {
-            GameObject* drop = Instantiate(tmpl);
-            drop->transform()->SetPositionAndRotation(gun->position(),
-                                                      gun->rotation() * Quaternion::Euler(gunItemRotation));
-            drop->SetActive(true);
-            IgnoreBetween(drop, gameObject());
-        }
-    }
+    DropGun();
+}
+
+// The held gun is hidden and `gunItem` made in its place, turned by gunItemRotation.
+void CharacterDamage::DropGun() {
+    Transform* gun = gunObj.get();
+    if (!gun) return;
+    gun->gameObject()->SetActive(false);
+    GameObject* tmpl = gunItem.get();
+    if (!tmpl) return;
+    GameObject* drop = Instantiate(tmpl);
+    drop->transform()->SetPositionAndRotation(gun->position(), gun->rotation() * Quaternion::Euler(gunItemRotation));
+    drop->SetActive(true);
+    IgnoreBetween(drop, gameObject());
 }
 
 void CharacterDamage::MissionProgress() {

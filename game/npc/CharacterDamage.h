@@ -5,8 +5,8 @@
 //              damage); once the NPC is below 65 % of its health a hit turns its AI on
 //              the attacker (the player, or an NPC of another faction)
 //   death      with two or more rigid bodies below it the NPC becomes a ragdoll (the hit
-//              part is pushed, its gun drops as `gunItem`); otherwise `deadReplacement` is
-//              made in its place, posed like it, and the NPC object goes
+//              part is pushed); otherwise `deadReplacement` is made in its place, posed
+//              like it, and the NPC object goes; either way its gun drops as `gunItem`
 //   progress   every death counts for the mission (LevelController::CountEnemyDeath) and,
 //              for a spawned NPC, for its spawner's wave; a ragdoll death adds 100 to the
 //              "totalCoins" pool
@@ -79,6 +79,7 @@ private:
     eng::Routine ApplyForce(eng::Handle<eng::Rigidbody> body, float force);
     void MissionProgress();
     void Unregister();
+    void DropGun();
 
     float initialHitPoints_ = 100.0f;
     std::vector<eng::Handle<eng::Rigidbody>> bodies_;

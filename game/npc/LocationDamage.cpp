@@ -2,6 +2,9 @@
 
 #include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/npc/AI.h"
 #include "game/npc/CharacterDamage.h"
@@ -39,4 +42,14 @@ void LocationDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attack
                                damageForce);
     else
         character->ApplyDamage(damage, attackDir, attackerPos, attacker, false, isExplosion, body, damageForce);
+}
+
+void LocationDamage::OnCollisionEnter(const Collision& collision) {
+    if (!collision.collider) return;
+    LocationDamage* other = collision.collider->gameObject()->GetComponent<LocationDamage>();
+    if (!other) return;
+    CharacterDamage* mine = GetComponentInParent<CharacterDamage>();
+    CharacterDamage* theirs = other->GetComponentInParent<CharacterDamage>();
+    if (!mine || !theirs || mine == theirs || mine->dead() || !theirs->dead()) return;
+    if (Collider* own = GetComponent<Collider>()) Physics::IgnoreCollision(own, collision.collider);
 }

@@ -24,6 +24,9 @@ public:
 
     bool headShotState() const { return headShotState_; }
 
+    // A living NPC's part that runs into a dead one's stops colliding with it.
+    void OnCollisionEnter(const eng::Collision& collision) override;
+
     static void Reflect(eng::TypeBuilder<LocationDamage>& t);
 
 protected:

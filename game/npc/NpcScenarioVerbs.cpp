@@ -90,6 +90,36 @@ void AddNpcScenarioVerbs() {
             }
             return "'" + s.args[1] + "' is neither a body part nor an NPC";
         });
+    S::AddVerb("hit-npcs",
+        [](const Args& a) -> std::string {
+            return (a.size() == 2 || a.size() == 3) && Number(a[1]) && F(a[1]) >= 0 ? "" : "hit-npcs <damage> [<part>]";
+        },
+        [](const S::Step& s) -> std::string {
+            GameObject* player = PlayerObject();
+            if (!player) return "no player";
+            const Vector3 from = player->transform()->position();
+            // The brains of the living (a ragdoll's is switched off), found before any falls.
+            std::vector<Handle<AI>> living;
+            for (AI* npc : FindObjectsOfType<AI>())
+                if (npc->isActiveAndEnabled()) living.emplace_back(npc);
+            for (const Handle<AI>& h : living) {
+                AI* npc = h.get();
+                CharacterDamage* body = npc ? npc->GetComponent<CharacterDamage>() : nullptr;
+                if (!body || body->dead()) continue;
+                if (s.args.size() == 2) {
+                    body->ApplyDamage(F(s.args[1]), (npc->transform()->position() - from).normalized(), from,
+                                      player->transform(), true, false);
+                    continue;
+                }
+                LocationDamage* part = nullptr;
+                for (LocationDamage* p : npc->gameObject()->GetComponentsInChildren<LocationDamage>())
+                    if (p->gameObject()->name == s.args[2]) part = p;
+                if (!part) return npc->gameObject()->name + " has no body part '" + s.args[2] + "'";
+                part->ApplyDamage(F(s.args[1]), (part->transform()->position() - from).normalized(), from,
+                                  player->transform(), true, false);
+            }
+            return "";
+        });
     S::AddCondition("ai",
         [](const Args& a) -> std::string {
             const std::string usage = "ai <object> <field> ==|!=|<|<=|>|>= <number>";
