@@ -23,6 +23,7 @@ constexpr double kProgressInterval = 1.5;   // seconds between progress checks w
 constexpr float kProgress = 0.3f;           // metres a walk must make in that time
 constexpr double kDodgeTime = 0.6;          // seconds of a sidestep
 constexpr double kDrawInterval = 1.0;       // seconds between asks for a weapon in empty hands
+constexpr double kPanelInterval = 0.1;      // seconds between looks at the panel on top
 }  // namespace
 
 AutoPlayer& AutoPlayer::Get() {
@@ -57,6 +58,8 @@ void AutoPlayer::ForgetMission() {
     confirm_.Forget();
     enemy_ = nullptr;
     aimUntil_ = 0.0;
+    topPanel_ = nullptr;
+    panelsAt_ = 0.0;
     fireFrom_ = -1.0;
     nextPull_ = 0.0;
     nextDraw_ = 0.0;
@@ -129,9 +132,18 @@ void AutoPlayer::BeginFrame() {
     Mission();
 }
 
+// The panel on top, looked up a few times a second (unscaled seconds `now`), not every frame.
+BasePanel* AutoPlayer::TopPanel(double now) {
+    if (now >= panelsAt_) {
+        topPanel_ = UIManager::Instance().TopPanel();
+        panelsAt_ = now + kPanelInterval;
+    }
+    return topPanel_.get();
+}
+
 void AutoPlayer::Menus(double now) {
     int level = level_ > 0 ? level_ : Mathf::Clamp(BrawnManager::Instance().Levels(), 1, LevelController::kMissions);
-    BotConfirm::Choice choice = BotConfirm::NextMenuTap(level);
+    BotConfirm::Choice choice = BotConfirm::NextMenuTap(TopPanel(now), level);
     if (choice.step == BotConfirm::Step::NoBrawns) {
         summary_.mission = level;
         Finish(Result::NoBrawns);
@@ -158,13 +170,14 @@ void AutoPlayer::Mission() {
         if (!senses_.Attach()) return;
     }
     Watch();
-    BasePanel* top = UIManager::Instance().TopPanel();
+    const double now = Time::unscaledTime();
+    BasePanel* top = TopPanel(now);
     if (dynamic_cast<WinPanel*>(top)) return Finish(Result::Won);
     if (dynamic_cast<LostPanel*>(top)) return Finish(Result::Lost);
 
-    if (GameObject* button = BotConfirm::NextMissionTap()) {
+    if (GameObject* button = BotConfirm::NextMissionTap(top)) {
         controls_.Release();
-        confirm_.TapWhenReady(button, Time::unscaledTime());
+        confirm_.TapWhenReady(button, now);
         return;
     }
     const BotEnemy* enemy = Time::timeScale() > 0.0f ? senses_.NearestEnemy() : nullptr;

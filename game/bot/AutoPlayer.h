@@ -20,6 +20,7 @@
 #include "game/bot/BotNavigate.h"
 #include "game/bot/BotSenses.h"
 #include "game/mission/LevelController.h"
+#include "game/ui/BasePanel.h"
 
 class AutoPlayer : public eng::System {
 public:
@@ -76,6 +77,7 @@ private:
                       double now);
     void Dodge(double now, bool jump);
     void Watch();
+    BasePanel* TopPanel(double now);
     void Finish(Result result);
     void ForgetMission();
 
@@ -105,4 +107,6 @@ private:
     eng::Vector3 progressFrom_;           // where the last progress check found the player
     double progressAt_ = 0.0;             // the next progress check
     bool walking_ = false;                // it wanted to walk since the last check
+    eng::Handle<BasePanel> topPanel_;     // the panel on top at the last look
+    double panelsAt_ = 0.0;               // the next look at the panels
 };

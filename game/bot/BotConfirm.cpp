@@ -13,7 +13,7 @@
 #include "game/mission/PlayerController.h"
 #include "game/mission/WinPanel.h"
 #include "game/scenes/LoadPanel.h"
-#include "game/ui/UIManager.h"
+#include "game/ui/BasePanel.h"
 
 using namespace eng;
 
@@ -22,8 +22,7 @@ GameObject* Of(const Handle<Button>& b) { return b ? b->gameObject() : nullptr; 
 bool Shown(const Handle<GameObject>& go) { return go && go->activeInHierarchy(); }
 }  // namespace
 
-BotConfirm::Choice BotConfirm::NextMenuTap(int level) {
-    BasePanel* top = UIManager::Instance().TopPanel();
+BotConfirm::Choice BotConfirm::NextMenuTap(BasePanel* top, int level) {
     if (!top || dynamic_cast<LoadingPanelBase*>(top)) return {};  // a loading bar is waited out
     if (dynamic_cast<BrawnPanel*>(top)) return {Step::NoBrawns, nullptr};
     GameObject* target = nullptr;
@@ -41,9 +40,8 @@ BotConfirm::Choice BotConfirm::NextMenuTap(int level) {
     return target ? Choice{Step::Tap, target} : Choice{};
 }
 
-GameObject* BotConfirm::NextMissionTap() {
-    if (BasePanel* top = UIManager::Instance().TopPanel();
-        top && !dynamic_cast<GamePanel*>(top) && !dynamic_cast<WinPanel*>(top) && !dynamic_cast<LostPanel*>(top))
+GameObject* BotConfirm::NextMissionTap(BasePanel* top) {
+    if (top && !dynamic_cast<GamePanel*>(top) && !dynamic_cast<WinPanel*>(top) && !dynamic_cast<LostPanel*>(top))
         if (Button* close = top->CloseButton()) return close->gameObject();
     if (const PlayerController* rig = PlayerController::instance) {
         if (Shown(rig->ReLoadDialogue)) return Of(rig->reLoadOKButton);

@@ -7,6 +7,8 @@
 // A tap comes only after the thing has been on screen a moment, as a person reads first.
 #include "engine/core/GameObject.h"
 
+class BasePanel;
+
 class BotConfirm {
 public:
     enum class Step { Wait, Tap, NoBrawns };
@@ -18,10 +20,11 @@ public:
     float minRead = 0.6f, maxRead = 1.2f;  // seconds a new thing is looked at before the tap
     float retryDelay = 0.25f;              // after a tap that did not land (a panel still fading in)
 
-    // The next tap on the way from the hub to mission `level` (1-based).
-    static Choice NextMenuTap(int level);
+    // The next tap on the way from the hub to mission `level` (1-based), with `top` the
+    // panel on top (UIManager::TopPanel).
+    static Choice NextMenuTap(BasePanel* top, int level);
     // The dialogue button the mission waits on, or null when it waits on none.
-    static eng::GameObject* NextMissionTap();
+    static eng::GameObject* NextMissionTap(BasePanel* top);
 
     // Taps `target` once it has been seen long enough (unscaled seconds `now`); true when
     // a tap landed this frame.

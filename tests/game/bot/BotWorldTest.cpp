@@ -22,12 +22,13 @@ protected:
     void SetUp() override {
         PlayerTest::SetUp();
         RegisterGame(GameHost::None);
+        Constants::Reset();
         AutoPlayer::Get().tuning = {};
     }
     void TearDown() override {
         AutoPlayer::Get().tuning = {};
         PlayerTest::TearDown();
-        Constants::level = 7;
+        Constants::Reset();
     }
 
     // The floor, what stands on it, the nav mesh, the rig, then a mission whose one
@@ -177,6 +178,7 @@ protected:
     void SetUp() override {
         PlayerTest::SetUp();
         RegisterGame(GameHost::None);
+        Constants::Reset();
         AutoPlayer::Get().tuning = {};
         ASSERT_TRUE(Instantiate(Resources::Load("World/CityBlock")));
         ASSERT_TRUE(NavSystem::Get().BakeFromSettings(Json{{"agentRadius", 0.4}, {"layerMask", kStaticWorld}}));
@@ -184,7 +186,7 @@ protected:
     }
     void TearDown() override {
         PlayerTest::TearDown();
-        Constants::level = 7;
+        Constants::Reset();
     }
     // The mission scene's bake: every layer but the player's, the NPCs' and the props that move.
     static constexpr int kStaticWorld = -5515269;
