@@ -27,6 +27,7 @@
 #include "engine/ui/UITypes.h"
 #include "engine/platform/CommandLine.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/bot/BotScenarioVerbs.h"
 #include "game/bot/BotTypes.h"
 #include "game/bridge/BridgeTypes.h"
 #include "game/bridge/ClientIdeMessage.h"
@@ -91,6 +92,7 @@ void ConnectScenarioRunner() {
     });
     eng::ScenarioRunner::SetScreenshotTaker([](const std::string& file) { return eng::Renderer::Get().Screenshot(file); });
     AddBridgeScenarioVerbs();
+    AddBotScenarioVerbs();
     eng::AddDevScenarioVerbs();
     AddNpcScenarioVerbs();
     AddVehicleScenarioVerbs();

@@ -62,6 +62,7 @@ void AutoPlayer::ForgetMission() {
     panelsAt_ = 0.0;
     fireFrom_ = -1.0;
     nextPull_ = 0.0;
+    holdStillUntil_ = 0.0;
     nextDraw_ = 0.0;
     visible_ = false;
     sightAt_ = 0.0;
@@ -88,6 +89,16 @@ std::string AutoPlayer::SummaryLine() const {
                   summary_.mission, ResultName(summary_.result), summary_.missionTime, summary_.kills, summary_.shots,
                   summary_.hits, static_cast<double>(summary_.damageTaken));
     return line;
+}
+
+GameObject* AutoPlayer::enemy() const {
+    GameObject* e = enemy_.get();
+    return phase_ == Phase::Mission && senses_.Alive(e) ? e : nullptr;
+}
+
+float AutoPlayer::enemyDistance() const {
+    const GameObject* e = enemy();
+    return e && senses_.player() ? (e->transform()->position() - senses_.position()).magnitude() : -1.0f;
 }
 
 void AutoPlayer::Finish(Result result) {
@@ -198,10 +209,16 @@ void AutoPlayer::Fight(const BotEnemy& enemy, double now) {
     }
     float radius = 0.0f;
     Vector3 aimPoint = BotSenses::AimPoint(enemy, &radius) + aimOffset_ * radius;
-    controls_.Look(aim_.Turn(*senses_.look(), eye->position(), aimPoint, Time::deltaTime()));
-    LineOfFire line = BotSenses::Check(eye->position(), eye->forward(), enemy, tuning.range);
+    float error = 0.0f;
+    Vector2 look = aim_.Turn(*senses_.look(), eye->position(), aimPoint, Time::deltaTime(), &error);
+    // The view holds still a moment after each pull: the gun may fire a frame or two
+    // later, and its shot must leave along the line that was checked.
+    controls_.Look(now < holdStillUntil_ ? Vector2{} : look);
+    LineOfFire line = BotSenses::Check(eye->position(), senses_.ShotDirection(), enemy, tuning.range, senses_.Spread());
     controls_.Move(Walk(enemy, eye->position(), eye->eulerAngles().y, aimPoint, line.civilianInLine, now));
-    bool clear = line.onEnemy && !line.civilianInLine;
+    // Only a settled view fires: while it turns, the shot leaves along another line than
+    // the one just checked.
+    bool clear = line.onEnemy && !line.civilianInLine && error <= tuning.steadyAim;
     if (!clear) fireFrom_ = -1.0;
     else if (fireFrom_ < 0.0) fireFrom_ = now + Random::Range(tuning.minReaction, tuning.maxReaction);
 
@@ -230,6 +247,7 @@ void AutoPlayer::Fight(const BotEnemy& enemy, double now) {
         controls_.Fire(true);
         ++summary_.shots;
         nextPull_ = now + tuning.pullInterval;
+        holdStillUntil_ = now + tuning.holdAfterPull;
     }
 }
 

@@ -44,6 +44,8 @@ public:
         float aimSpread = 0.5f;     // of the body's half width, where on the body it aims
         float aimHold = 1.0f;       // seconds it keeps one aim point on the body
         float closeIn = 1.5f;       // metres it walks up to an enemy it cannot see
+        float steadyAim = 1.0f;     // degrees the view may still have to turn when it fires
+        float holdAfterPull = 0.15f;  // seconds the view holds still after a pull
     };
     Tuning tuning;
 
@@ -60,6 +62,10 @@ public:
 
     const Summary& summary() const { return summary_; }
     int taps() const { return confirm_.taps(); }
+    // The live enemy it fights, and how far from the player it stands; null and -1 when
+    // it fights none.
+    eng::GameObject* enemy() const;
+    float enemyDistance() const;
     std::string SummaryLine() const;
     static const char* ResultName(Result r);
 
@@ -98,6 +104,7 @@ private:
     double aimUntil_ = 0.0;
     double fireFrom_ = -1.0;              // the reaction to a clear line ends here
     double nextPull_ = 0.0;
+    double holdStillUntil_ = 0.0;         // the view holds still after a pull until then
     double nextDraw_ = 0.0;               // the next ask for a weapon in empty hands
     bool visible_ = false;                // the enemy was in sight at the last look
     double sightAt_ = 0.0;                // the next look

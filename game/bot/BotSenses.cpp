@@ -90,6 +90,12 @@ Collider* Body(GameObject* enemy) {
 }
 }  // namespace
 
+bool BotSenses::Alive(const GameObject* enemy) const {
+    for (const BotEnemy& e : enemies_)
+        if (e.object.get() == enemy) return Alive(e);
+    return false;
+}
+
 void BotSenses::ListEnemies(GameObject* target) {
     target_ = target;
     enemies_.clear();
@@ -165,7 +171,21 @@ bool BotSenses::InSight(Vector3 eye, Vector3 point, const BotEnemy& enemy) {
     return Within(hit.transform(), enemy.object->transform()) || hit.gameObject()->layer == kCivilianLayer;
 }
 
-LineOfFire BotSenses::Check(Vector3 eye, Vector3 forward, const BotEnemy& enemy, float range) {
+Vector3 BotSenses::ShotDirection() {
+    if (const WeaponBehavior* g = gun()) return g->transform()->forward();
+    return camera_ ? camera_->transform()->forward() : Vector3::forward();
+}
+
+float BotSenses::Spread() {
+    const WeaponBehavior* g = gun();
+    if (!g) return kDefaultSpread;
+    // A shot strays up to 1.2 × shotSpread on each axis (a string of shots with growing
+    // recoil about twice that), so up to √2 of it off the line.
+    float f = g->useRecoilIncrease ? 2.0f : 1.2f;
+    return 1.42f * f * g->shotSpread;
+}
+
+LineOfFire BotSenses::Check(Vector3 eye, Vector3 forward, const BotEnemy& enemy, float range, float spread) {
     LineOfFire out;
     if (!enemy.object) return out;
     float radius = 0.0f;
@@ -176,10 +196,27 @@ LineOfFire BotSenses::Check(Vector3 eye, Vector3 forward, const BotEnemy& enemy,
     RaycastHit hit;
     bool blocked = Physics::Raycast(eye, forward, hit, along + radius, kShotMask, QueryTriggerInteraction::Ignore);
     if (blocked && hit.gameObject() && hit.gameObject()->layer == kCivilianLayer) out.civilianInLine = true;
-    RaycastHit beside;
-    if (Physics::SphereCast(eye, kCivilianMargin, forward, beside, along, 1 << kCivilianLayer,
-                            QueryTriggerInteraction::Ignore))
-        out.civilianInLine = true;
+    // The line runs on past the enemy to the first wall: a shot that misses, or passes a
+    // body without colliders, flies on, and a civilian behind the enemy is in the line too.
+    // A surface met at a slant (the street ahead) is no wall: a shot a hair higher than
+    // the view's ray flies on far beyond where that ray meets it.
+    float backstop = range;
+    RaycastHit wall;
+    if (Physics::Raycast(eye, forward, wall, range, kShotMask & ~((1 << kNpcLayer) | (1 << kCivilianLayer)),
+                         QueryTriggerInteraction::Ignore) &&
+        -Vector3::Dot(wall.normal, forward) >= kSquarelyMet)
+        backstop = wall.distance;
+    // The line widens with the distance: near, middle and far stretches, each swept as wide
+    // as its far end (the stretches overlap, as a sweep misses what its start already touches).
+    const float stretches[][2] = {{0.0f, 8.0f}, {4.0f, 24.0f}, {16.0f, backstop}};
+    for (const auto& [from, to] : stretches) {
+        if (from >= backstop || out.civilianInLine) break;
+        float end = std::min(to, backstop);
+        RaycastHit beside;
+        if (Physics::SphereCast(eye + forward * from, kCivilianMargin + spread * end, forward, beside, end - from,
+                                1 << kCivilianLayer, QueryTriggerInteraction::Ignore))
+            out.civilianInLine = true;
+    }
 
     if (blocked && Within(hit.transform(), enemy.object->transform())) {
         out.onEnemy = true;

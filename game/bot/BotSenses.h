@@ -31,17 +31,23 @@ struct BotEnemy {
 // What the view's ray meets on its way to an enemy.
 struct LineOfFire {
     bool onEnemy = false;         // the ray meets the enemy before anything else
-    bool civilianInLine = false;  // a civilian stands in or beside the line up to the enemy
+    bool civilianInLine = false;  // a civilian stands in or beside the line, up to the first wall
 };
 
 class BotSenses {
 public:
     static constexpr int kCivilianLayer = 22;
+    static constexpr int kNpcLayer = 13;
     // What the player's shots pass through: the player's own colliders, water and
     // the layer that ignores rays.
     static constexpr int kShotMask = ~((1 << 2) | (1 << 11) | (1 << 18) | (1 << 20));
-    // Half the width of the line kept clear of civilians (shots spread a little).
-    static constexpr float kCivilianMargin = 0.35f;
+    // Half the width of the line kept clear of civilians at the eye: a body's half width
+    // and the gun's offset from the eye. It widens with the distance by the spread.
+    static constexpr float kCivilianMargin = 0.6f;
+    // A wall stops the line when the ray meets it this squarely (cosine to its normal).
+    static constexpr float kSquarelyMet = 0.5f;
+    // The spread assumed without a gun to ask: tangent of the widest shot off the view's line.
+    static constexpr float kDefaultSpread = 0.03f;
 
     // Finds the player rig of the mission; false while there is none (a loading scene).
     bool Attach();
@@ -58,12 +64,19 @@ public:
     bool EmptyHanded() const;
     // The same when it is a gun with a magazine or cartridges to count, else null.
     const WeaponBehavior* gun();
+    // Where a shot leaves the eye for: the gun's forward (its pose sways and bobs about the
+    // view's), else the view's.
+    eng::Vector3 ShotDirection();
+    // How far off that line the gun in hand may put a shot (tangent of the angle).
+    float Spread();
 
     // The live enemy of the active target nearest to the player, or null. The target's
     // enemies are looked over again only when another target becomes active.
     const BotEnemy* NearestEnemy();
     // An enemy counts as alive while it stands in the world and has not died.
     static bool Alive(const BotEnemy& enemy);
+    // The same for an enemy of the active target found by its object (false for others).
+    bool Alive(const eng::GameObject* enemy) const;
     // The middle of the enemy's body (its biggest collider, else its picture, else its position)
     // and the half width of that body.
     static eng::Vector3 AimPoint(const BotEnemy& enemy, float* radius = nullptr);
@@ -71,8 +84,10 @@ public:
     // Whether the enemy's point can be seen from the eye: nothing solid in between (a
     // civilian is no wall; the fire waits for it instead).
     static bool InSight(eng::Vector3 eye, eng::Vector3 point, const BotEnemy& enemy);
-    // The view's ray from the eye along its forward, checked against the enemy.
-    static LineOfFire Check(eng::Vector3 eye, eng::Vector3 forward, const BotEnemy& enemy, float range);
+    // The view's ray from the eye along its forward, checked against the enemy; shots may
+    // stray `spread` (a tangent) off it.
+    static LineOfFire Check(eng::Vector3 eye, eng::Vector3 forward, const BotEnemy& enemy, float range,
+                            float spread = kDefaultSpread);
 
 private:
     eng::Handle<FPSPlayer> player_;

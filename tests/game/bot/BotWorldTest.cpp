@@ -106,26 +106,27 @@ TEST_F(BotWorldTest, TurnsTheViewOntoTheEnemyWithTheLookAxes) {
 }
 
 TEST_F(BotWorldTest, HoldsFireWhileACivilianIsInOrBesideTheLineAndStepsAside) {
-    struct Case { float offLine; bool blocks; const char* what; };
+    struct Case { float offLine, along; bool blocks; const char* what; };
     const Case cases[] = {
-        {0.0f, true, "in the line"},
-        {0.5f, true, "beside the line, within the shots' spread"},
-        {2.5f, false, "well off the line"},
+        {0.0f, 6, true, "in the line"},
+        {0.5f, 6, true, "beside the line, within the shots' spread"},
+        {0.0f, 16, true, "behind the enemy, where a miss flies on"},
+        {2.5f, 6, false, "well off the line"},
     };
     for (const Case& c : cases) {
         Runtime::Reset();
         AutoPlayer::Get().tuning.standOff = 100.0f;
         AutoPlayer::Get().tuning.aimSpread = 0.0f;
-        const Vector3 at{c.offLine, 1.5f, 6};
+        const Vector3 at{c.offLine, 1.5f, c.along};
         GameObject* civilian = Block("Civilian", at, {0.5f, 1.8f, 0.5f});
         civilian->layer = 22;
         Play({0, 1.8f, 12});
         // The civilian stands in the line while its middle lies within its half width and
-        // the shots' margin of the segment from the eye to the enemy (seen from above).
+        // the shots' margin of the line from the eye through the enemy (seen from above).
         auto inLine = [&] {
             Vector3 a = camera->transform()->position(), b = enemy->transform()->position();
             Vector3 ab{b.x - a.x, 0, b.z - a.z}, ac{at.x - a.x, 0, at.z - a.z};
-            float t = Mathf::Clamp01(Vector3::Dot(ac, ab) / ab.sqrMagnitude());
+            float t = std::max(0.0f, Vector3::Dot(ac, ab) / ab.sqrMagnitude());
             return (ac - ab * t).magnitude() < 0.25f + 0.35f;
         };
         int pulls = 0, pullsInLine = 0, framesInLine = 0;
@@ -210,6 +211,7 @@ TEST_F(BotFightTest, ShootsASoldierDeadWithThePistolAndTheTargetClears) {
     lcGo->SetActive(true);
     AutoPlayer::Get().Begin(1);
     for (int i = 0; i < 60 * 20 && Constants::killCounter == 0; ++i) Frames(1);
+    Frames(2);  // the bot notes the last hit marker in its next frame
     EXPECT_EQ(Constants::killCounter, 1);
     EXPECT_GE(AutoPlayer::Get().summary().hits, 1) << "the hit marker of the pistol's shots";
     EXPECT_GE(AutoPlayer::Get().summary().shots, AutoPlayer::Get().summary().hits);
