@@ -27,7 +27,6 @@
 #include "engine/ui/UITypes.h"
 #include "engine/platform/CommandLine.h"
 #include "game/bot/AutoPlayer.h"
-#include "game/bot/BotScenarioVerbs.h"
 #include "game/bot/BotTypes.h"
 #include "game/bridge/BridgeTypes.h"
 #include "game/bridge/ClientIdeMessage.h"
@@ -92,7 +91,6 @@ void ConnectScenarioRunner() {
     });
     eng::ScenarioRunner::SetScreenshotTaker([](const std::string& file) { return eng::Renderer::Get().Screenshot(file); });
     AddBridgeScenarioVerbs();
-    AddBotScenarioVerbs();
     eng::AddDevScenarioVerbs();
     AddNpcScenarioVerbs();
     AddVehicleScenarioVerbs();

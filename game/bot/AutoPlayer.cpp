@@ -91,16 +91,6 @@ std::string AutoPlayer::SummaryLine() const {
     return line;
 }
 
-GameObject* AutoPlayer::enemy() const {
-    GameObject* e = enemy_.get();
-    return phase_ == Phase::Mission && senses_.Alive(e) ? e : nullptr;
-}
-
-float AutoPlayer::enemyDistance() const {
-    const GameObject* e = enemy();
-    return e && senses_.player() ? (e->transform()->position() - senses_.position()).magnitude() : -1.0f;
-}
-
 void AutoPlayer::Finish(Result result) {
     controls_.Release();
     summary_.result = result;

@@ -62,10 +62,6 @@ public:
 
     const Summary& summary() const { return summary_; }
     int taps() const { return confirm_.taps(); }
-    // The live enemy it fights, and how far from the player it stands; null and -1 when
-    // it fights none.
-    eng::GameObject* enemy() const;
-    float enemyDistance() const;
     std::string SummaryLine() const;
     static const char* ResultName(Result r);
 

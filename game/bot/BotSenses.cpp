@@ -90,12 +90,6 @@ Collider* Body(GameObject* enemy) {
 }
 }  // namespace
 
-bool BotSenses::Alive(const GameObject* enemy) const {
-    for (const BotEnemy& e : enemies_)
-        if (e.object.get() == enemy) return Alive(e);
-    return false;
-}
-
 void BotSenses::ListEnemies(GameObject* target) {
     target_ = target;
     enemies_.clear();

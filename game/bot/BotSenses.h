@@ -75,8 +75,6 @@ public:
     const BotEnemy* NearestEnemy();
     // An enemy counts as alive while it stands in the world and has not died.
     static bool Alive(const BotEnemy& enemy);
-    // The same for an enemy of the active target found by its object (false for others).
-    bool Alive(const eng::GameObject* enemy) const;
     // The middle of the enemy's body (its biggest collider, else its picture, else its position)
     // and the half width of that body.
     static eng::Vector3 AimPoint(const BotEnemy& enemy, float* radius = nullptr);
