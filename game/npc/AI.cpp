@@ -632,6 +632,12 @@ Routine AI::PlayFootSteps() {
 
 // ---- the friendly command -----------------------------------------------------------------
 
+bool AI::OnMessage(std::string_view message, const std::any&) {
+    if (message != "CommandNPC" || factionNum != 1 || !followOnUse || !isActiveAndEnabled()) return false;
+    CommandNPC();
+    return true;
+}
+
 void AI::CommandNPC() {
     if (factionNum != 1 || !followOnUse) return;
     const float now = Now();

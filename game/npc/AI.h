@@ -174,6 +174,9 @@ public:
     eng::Routine PlayFootSteps();
     eng::Routine UpdateModelYaw();
 
+    // "CommandNPC" (the player's use press on this NPC): CommandNPC for a follower that
+    // takes commands; unanswered otherwise.
+    bool OnMessage(std::string_view message, const std::any& argument) override;
     static void Reflect(eng::TypeBuilder<AI>& t);
 
 protected:

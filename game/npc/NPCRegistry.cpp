@@ -118,6 +118,13 @@ void NPCRegistry::MoveFolowingNpcs(Vector3 position) {
     }
 }
 
+bool NPCRegistry::OnMessage(std::string_view message, const std::any& argument) {
+    const auto* point = std::any_cast<Vector3>(&argument);
+    if (message != "MoveFolowingNpcs" || !point) return false;
+    MoveFolowingNpcs(*point);
+    return true;
+}
+
 bool NPCRegistry::TakeSightRay() {
     const uint64_t frame = Time::frameCount();
     if (frame != budgetFrame_) {

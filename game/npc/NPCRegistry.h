@@ -53,6 +53,8 @@ public:
     // Reused storage for the NPCs' all-hits ray queries (valid until the next query).
     std::vector<eng::RaycastHit>& hitBuffer() { return hits_; }
 
+    // "MoveFolowingNpcs" with a Vector3 (the player's move order to a point).
+    bool OnMessage(std::string_view message, const std::any& argument) override;
     static void Reflect(eng::TypeBuilder<NPCRegistry>& t);
 
 protected:

@@ -75,6 +75,7 @@ void FPSPlayer::Start() {
     }
     input_ = GetComponent<InputControl>();
     walker_ = GetComponent<FPSRigidBodyWalker>();
+    npcManager_ = GameObject::Find("NPC Manager");
     // The first audio source plays the effects, the second the hit marker; both flat.
     int n = 0;
     for (const auto& c : gameObject()->components())
@@ -424,6 +425,7 @@ void FPSPlayer::UpdateUseRay(float now) {
         usePressTime = now;
         useTarget_ = under;
         useState = true;
+        CommandNpcs(under, now);
     }
     if (in->usePressUp && useState) {
         useReleaseTime = now;
@@ -436,6 +438,27 @@ void FPSPlayer::UpdateUseRay(float now) {
         }
         useTarget_ = nullptr;
     }
+}
+
+// A use press on a friendly NPC asks it to follow or to stay; with nothing in reach it
+// sends the followers to the point under the crosshair, at most every 0.5 s. The NPCs
+// answer the messages "CommandNPC" and (their registry) "MoveFolowingNpcs".
+void FPSPlayer::CommandNpcs(GameObject* under, float now) {
+    constexpr int kNpcLayer = 13;
+    if (under) {
+        if (under->layer != kNpcLayer) return;
+        for (Transform* t = under->transform(); t; t = t->parent())
+            if (t->gameObject()->SendMessage("CommandNPC")) return;
+        return;
+    }
+    GameObject* manager = npcManager_.get();
+    if (!manager || now < moveCommandedTime + 0.5f || !camera_) return;
+    Transform* cam = camera_->transform();
+    RaycastHit point;
+    if (!Physics::Raycast(cam->position(), cam->forward(), point, 500.0f, rayMask, QueryTriggerInteraction::Ignore))
+        return;
+    moveCommandedTime = now;
+    manager->SendMessage("MoveFolowingNpcs", point.point);
 }
 
 void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {

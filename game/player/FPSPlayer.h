@@ -144,6 +144,7 @@ private:
     void PlayFx(eng::AudioClip* clip);
     void UpdateAiming(float now);
     void UpdateUseRay(float now);
+    void CommandNpcs(eng::GameObject* under, float now);
     eng::Routine BulletTimeRoutine(float duration);
 
     eng::Handle<InputControl> input_;
@@ -169,4 +170,5 @@ private:
     int lastPainSound_ = 0;
     bool dead_ = false;
     eng::Handle<eng::GameObject> useTarget_;  // under the crosshair when use went down
+    eng::Handle<eng::GameObject> npcManager_;  // the scene's NPC registry, for move orders
 };
