@@ -204,7 +204,8 @@ void AutoPlayer::Fight(const BotEnemy& enemy, double now) {
     // The view holds still a moment after each pull: the gun may fire a frame or two
     // later, and its shot must leave along the line that was checked.
     controls_.Look(now < holdStillUntil_ ? Vector2{} : look);
-    LineOfFire line = BotSenses::Check(eye->position(), senses_.ShotDirection(), enemy, tuning.range, senses_.Spread());
+    LineOfFire line = BotSenses::Check(eye->position(), senses_.ShotDirection(), enemy, tuning.range, senses_.Spread(),
+                                       senses_.Reach());
     controls_.Move(Walk(enemy, eye->position(), eye->eulerAngles().y, aimPoint, line.civilianInLine, now));
     // Only a settled view fires: while it turns, the shot leaves along another line than
     // the one just checked.

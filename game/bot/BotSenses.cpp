@@ -179,7 +179,13 @@ float BotSenses::Spread() {
     return 1.42f * f * g->shotSpread;
 }
 
-LineOfFire BotSenses::Check(Vector3 eye, Vector3 forward, const BotEnemy& enemy, float range, float spread) {
+float BotSenses::Reach() {
+    const WeaponBehavior* g = gun();
+    return g ? g->range : kDefaultReach;
+}
+
+LineOfFire BotSenses::Check(Vector3 eye, Vector3 forward, const BotEnemy& enemy, float range, float spread,
+                            float reach) {
     LineOfFire out;
     if (!enemy.object) return out;
     float radius = 0.0f;
@@ -190,22 +196,16 @@ LineOfFire BotSenses::Check(Vector3 eye, Vector3 forward, const BotEnemy& enemy,
     RaycastHit hit;
     bool blocked = Physics::Raycast(eye, forward, hit, along + radius, kShotMask, QueryTriggerInteraction::Ignore);
     if (blocked && hit.gameObject() && hit.gameObject()->layer == kCivilianLayer) out.civilianInLine = true;
-    // The line runs on past the enemy to the first wall: a shot that misses, or passes a
-    // body without colliders, flies on, and a civilian behind the enemy is in the line too.
-    // A surface met at a slant (the street ahead) is no wall: a shot a hair higher than
-    // the view's ray flies on far beyond where that ray meets it.
-    float backstop = range;
-    RaycastHit wall;
-    if (Physics::Raycast(eye, forward, wall, range, kShotMask & ~((1 << kNpcLayer) | (1 << kCivilianLayer)),
-                         QueryTriggerInteraction::Ignore) &&
-        -Vector3::Dot(wall.normal, forward) >= kSquarelyMet)
-        backstop = wall.distance;
+    // The line runs on past the enemy as far as the gun reaches: a shot that misses, or
+    // passes a body without colliders, flies on, and walls are no shelter to count on (a
+    // street seen at a slant, the edge of a crate or a bench let a shot a hair off the
+    // view's ray by), so a civilian anywhere down the line holds the fire.
     // The line widens with the distance: near, middle and far stretches, each swept as wide
     // as its far end (the stretches overlap, as a sweep misses what its start already touches).
-    const float stretches[][2] = {{0.0f, 8.0f}, {4.0f, 24.0f}, {16.0f, backstop}};
+    const float stretches[][2] = {{0.0f, 8.0f}, {4.0f, 24.0f}, {16.0f, reach}};
     for (const auto& [from, to] : stretches) {
-        if (from >= backstop || out.civilianInLine) break;
-        float end = std::min(to, backstop);
+        if (from >= reach || out.civilianInLine) break;
+        float end = std::min(to, reach);
         RaycastHit beside;
         if (Physics::SphereCast(eye + forward * from, kCivilianMargin + spread * end, forward, beside, end - from,
                                 1 << kCivilianLayer, QueryTriggerInteraction::Ignore))

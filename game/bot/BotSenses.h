@@ -31,7 +31,7 @@ struct BotEnemy {
 // What the view's ray meets on its way to an enemy.
 struct LineOfFire {
     bool onEnemy = false;         // the ray meets the enemy before anything else
-    bool civilianInLine = false;  // a civilian stands in or beside the line, up to the first wall
+    bool civilianInLine = false;  // a civilian stands in or beside the line, as far as the gun reaches
 };
 
 class BotSenses {
@@ -44,10 +44,9 @@ public:
     // Half the width of the line kept clear of civilians at the eye: a body's half width
     // and the gun's offset from the eye. It widens with the distance by the spread.
     static constexpr float kCivilianMargin = 0.6f;
-    // A wall stops the line when the ray meets it this squarely (cosine to its normal).
-    static constexpr float kSquarelyMet = 0.5f;
     // The spread assumed without a gun to ask: tangent of the widest shot off the view's line.
     static constexpr float kDefaultSpread = 0.03f;
+    static constexpr float kDefaultReach = 100.0f;  // metres a shot flies without a gun to ask
 
     // Finds the player rig of the mission; false while there is none (a loading scene).
     bool Attach();
@@ -67,8 +66,10 @@ public:
     // Where a shot leaves the eye for: the gun's forward (its pose sways and bobs about the
     // view's), else the view's.
     eng::Vector3 ShotDirection();
-    // How far off that line the gun in hand may put a shot (tangent of the angle).
+    // How far off that line the gun in hand may put a shot (tangent of the angle), and
+    // how far its shots reach.
     float Spread();
+    float Reach();
 
     // The live enemy of the active target nearest to the player, or null. The target's
     // enemies are looked over again only when another target becomes active.
@@ -82,10 +83,10 @@ public:
     // Whether the enemy's point can be seen from the eye: nothing solid in between (a
     // civilian is no wall; the fire waits for it instead).
     static bool InSight(eng::Vector3 eye, eng::Vector3 point, const BotEnemy& enemy);
-    // The view's ray from the eye along its forward, checked against the enemy; shots may
-    // stray `spread` (a tangent) off it.
+    // The view's ray from the eye along its forward, checked against an enemy up to
+    // `range`; shots may stray `spread` (a tangent) off it and fly `reach` metres.
     static LineOfFire Check(eng::Vector3 eye, eng::Vector3 forward, const BotEnemy& enemy, float range,
-                            float spread = kDefaultSpread);
+                            float spread = kDefaultSpread, float reach = kDefaultReach);
 
 private:
     eng::Handle<FPSPlayer> player_;
