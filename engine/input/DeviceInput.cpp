@@ -46,7 +46,8 @@ const std::vector<ButtonBinding>& DeviceInput::ButtonBindings() {
             {"Brake", K::GamepadButton, "lefttrigger"},
             {"Steer Left", K::Key, "a"},              {"Steer Left", K::Key, "left"},
             {"Steer Right", K::Key, "d"},             {"Steer Right", K::Key, "right"},
-            {"Switch Rig", K::Key, "m"},              {"Switch Rig", K::GamepadButton, "dpright"},
+            // The pad's other buttons all have a meaning on foot; the guide button is free.
+            {"Switch Rig", K::Key, "m"},              {"Switch Rig", K::GamepadButton, "guide"},
         };
         // Number row: "Select Weapon 1" .. "Select Weapon 9", and "Select Weapon 0" on the 0 key.
         static const char* const digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
@@ -111,7 +112,7 @@ std::string PadLabel(std::string_view b) {
         {"a", "A"}, {"b", "B"}, {"x", "X"}, {"y", "Y"}, {"back", "Back"}, {"start", "Start"},
         {"leftshoulder", "LB"}, {"rightshoulder", "RB"}, {"lefttrigger", "LT"}, {"righttrigger", "RT"},
         {"leftstick", "L3"}, {"rightstick", "R3"}, {"dpup", "D-pad up"}, {"dpdown", "D-pad down"},
-        {"dpleft", "D-pad left"}, {"dpright", "D-pad right"},
+        {"dpleft", "D-pad left"}, {"dpright", "D-pad right"}, {"guide", "Guide"},
         {"leftx", "left stick"}, {"lefty", "left stick"}, {"rightx", "right stick"}, {"righty", "right stick"},
     };
     for (const auto& [k, v] : names)

@@ -257,6 +257,11 @@ TEST_F(InputTest, ControlsTableListsTheBindings) {
     EXPECT_NE(t.find("| Select Next Weapon | wheel down | RB |"), std::string::npos) << t;
     EXPECT_NE(t.find("| Select Weapon 0 | 0 |"), std::string::npos) << t;
     EXPECT_NE(t.find("| Xbox Dpad X |  | D-pad left / D-pad right |"), std::string::npos) << t;
+    // The motorbike's and the plain walker's names.
+    EXPECT_NE(t.find("| Throttle | W, Up | RT |"), std::string::npos) << t;
+    EXPECT_NE(t.find("| Steer Left | A, Left |  |"), std::string::npos) << t;
+    EXPECT_NE(t.find("| Switch Rig | M | Guide |"), std::string::npos) << t;
+    EXPECT_NE(t.find("| Vertical | S / W, Down / Up | left stick |"), std::string::npos) << t;
 }
 
 }  // namespace
