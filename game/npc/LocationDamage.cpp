@@ -1,13 +1,17 @@
 #include "game/npc/LocationDamage.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/content/FieldCodecs.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/npc/AI.h"
 #include "game/npc/CharacterDamage.h"
+#include "game/player/CameraControl.h"
+#include "game/player/FPSPlayer.h"
 
 using namespace eng;
 
@@ -36,12 +40,21 @@ void LocationDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attack
         return;
     }
     Rigidbody* body = GetComponent<Rigidbody>();
-    // The multiplier rewards aim: a blast reaches every part alike, whoever set it off.
-    if (isPlayer && !isExplosion)
-        character->ApplyDamage(damage * damageMultiplier, attackDir, attackerPos, attacker, true, isExplosion, body,
-                               damageForce);
-    else
+    if (!isPlayer) {
         character->ApplyDamage(damage, attackDir, attackerPos, attacker, false, isExplosion, body, damageForce);
+        return;
+    }
+    // The multiplier rewards aim: a blast reaches every part alike, even the player's own.
+    const bool wasAlive = !character->dead();
+    character->ApplyDamage(isExplosion ? damage : damage * damageMultiplier, attackDir, attackerPos, attacker, true,
+                           isExplosion, body, damageForce);
+    if (!wasAlive || !character->dead() || !headShot || headShotState_ || isExplosion) return;
+    if (Vector3::Distance(transform()->position(), attackerPos) > kHeadShotRange) return;
+    AudioSource::PlayClipAtPoint(headShot, transform()->position(), 0.6f);
+    if (Random::value() <= sloMoKillChance)
+        if (CameraControl* cam = CameraControl::Main(); cam && cam->playerObj)
+            if (FPSPlayer* player = cam->playerObj->GetComponent<FPSPlayer>()) player->ActivateBulletTime(sloMoTime);
+    headShotState_ = true;
 }
 
 void LocationDamage::OnCollisionEnter(const Collision& collision) {

@@ -1,8 +1,9 @@
 #pragma once
 // LocationDamage: one body part of a ragdoll NPC. A hit on the part is passed to the NPC's
 // CharacterDamage: the player's shots times `damageMultiplier` (a head takes more), any
-// other damage (an NPC's, a blast's) as it is. A player kill through the part close by plays `headShot` once and
-// may start the player's bullet time.
+// other damage (an NPC's, a blast's, the player's own blast) as it is. A player's shot that
+// kills through the part within 15 units plays `headShot` once and may start the player's
+// bullet time (sloMoKillChance).
 #include "engine/audio/AudioClipField.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
@@ -13,6 +14,8 @@ class AI;
 
 class LocationDamage : public eng::Component {
 public:
+    static constexpr float kHeadShotRange = 15.0f;  // a kill closer than this plays headShot
+
     eng::Handle<AI> AIComponent;  // the NPC this part belongs to
     float damageMultiplier = 1.0f;
     float damageForce = 2.75f;

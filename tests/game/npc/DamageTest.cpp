@@ -2,6 +2,7 @@
 // kills, the body-part multipliers, backstabs, and who an NPC turns on when hurt.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "game/mission/LevelController.h"
 #include "game/weapons/PlayerWeapons.h"
@@ -92,6 +93,31 @@ TEST_F(DamageTest, HeadMultiplierOnlyForThePlayersShots) {
         EXPECT_EQ(npc->hitPoints, c.left) << c.part << " player " << c.isPlayer << " explosion " << c.isExplosion;
         Destroy(npc->gameObject());
         Frames(1);
+    }
+}
+
+TEST_F(DamageTest, AHeadShotKillPlaysItsSoundOnceAndMaySlowTime) {
+    MakePlayer({0, 0, -10});
+    AudioClip crack("Test/Crack", std::vector<float>(480, 0.5f), 1, 48000);
+    struct Case {
+        float fromZ;
+        bool isExplosion;
+        bool played;
+    } cases[] = {{-5, false, true}, {-20, false, false}, {-5, true, false}};
+    for (const Case& c : cases) {
+        CharacterDamage* npc = Armed("Npc", {0, 0, 0}, true);
+        LocationDamage* head = PartOf(npc, "Head");
+        head->headShot = &crack;
+        head->sloMoKillChance = 1.0f;
+        head->ApplyDamage(10, {0, 0, 1}, {0, 1.8f, c.fromZ}, player->transform(), true, c.isExplosion);
+        EXPECT_FALSE(head->headShotState()) << "not a kill yet";
+        head->ApplyDamage(500, {0, 0, 1}, {0, 1.8f, c.fromZ}, player->transform(), true, c.isExplosion);
+        EXPECT_TRUE(npc->dead());
+        EXPECT_EQ(head->headShotState(), c.played) << "from " << c.fromZ << " explosion " << c.isExplosion;
+        EXPECT_EQ(vitals->bulletTimeActive, c.played);
+        Destroy(npc->gameObject());
+        Frames(1);
+        while (vitals->bulletTimeActive) Frames(10);
     }
 }
 
