@@ -67,13 +67,8 @@ void WeaponBehavior::Start() {
     shotSpreadAmt_ = shotSpread;
     configuredSilentShots_ = silentShots;
     recoveryTimeAmt = PistolSprintAnim ? 0.2f : 0.4f;
-    if (muzzleFlash) {
-        hasMuzzleScale_ = true;
-        muzzleFlashScale_ = muzzleFlash->transform()->localScale();
-        if (auto* r = muzzleFlash->GetComponent<MeshRenderer>()) r->SetEnabled(false);
-    }
-    if (muzzleLightObj)
-        if (auto* l = muzzleLightObj->GetComponent<Light>()) l->SetEnabled(false);
+    if (flashRenderer_) flashRenderer_->SetEnabled(false);
+    if (muzzleLight_) muzzleLight_->SetEnabled(false);
 }
 
 float WeaponBehavior::MuzzleReductionForMode(bool semi) const {
@@ -99,6 +94,10 @@ void WeaponBehavior::ResolveReferences() {
     if (!WeaponAnimatorComponent) WeaponAnimatorComponent = GetComponentInChildren<Animator>(true);
     if (!CameraAnimatorComponent && cam) CameraAnimatorComponent = cam->GetComponent<Animator>();
     if (!effects_) effects_ = FindObjectOfType<WeaponEffects>(true);
+    flashRenderer_ = muzzleFlash ? muzzleFlash->GetComponent<MeshRenderer>() : nullptr;
+    muzzleLight_ = muzzleLightObj ? muzzleLightObj->GetComponent<Light>() : nullptr;
+    muzzleSmoke_ = muzzleSmokeParticles ? muzzleSmokeParticles->GetComponent<ParticleSystem>() : nullptr;
+    barrelSmoke_ = barrelSmokeParticles ? barrelSmokeParticles->GetComponent<ParticleSystem>() : nullptr;
     std::vector<AudioSource*> sources = gameObject()->GetComponents<AudioSource>();
     firefx_ = sources.size() > 0 ? sources[0] : nullptr;
     otherfx_ = sources.size() > 1 ? sources[1] : nullptr;
@@ -336,9 +335,7 @@ void WeaponBehavior::Fire() {
     }
     StopCoroutine("FireOneShot");
     StartCoroutine("FireOneShot", FireOneShot());
-    StopCoroutine("Reload");
-    reloading = false;
-    if (otherfx_) otherfx_->clip = nullptr;
+    StopReloadForStrike();
 
     if (!isMelee() && !meleeActive) {
         ++bulletsJustFired_;
@@ -489,6 +486,14 @@ Routine WeaponBehavior::Reload() {
 // would never see the gap between two steps.
 bool WeaponBehavior::StepOver(float now) const { return now + 1e-3f >= reloadEndTime + reloadTime; }
 
+// A shot or a strike ends a reload at once, and its sound with it.
+void WeaponBehavior::StopReloadForStrike() {
+    StopCoroutine("Reload");
+    if (otherfx_ && reloading) otherfx_->Stop();
+    if (otherfx_) otherfx_->clip = nullptr;
+    reloading = false;
+}
+
 void WeaponBehavior::CancelReload(float now) {
     if (!reloading) return;
     reloading = false;
@@ -630,9 +635,7 @@ void WeaponBehavior::UpdateQuickMelee(float now) {
     lastMeleeTime = now;
     meleeBlendState = true;
     lastFireTime_ = nextFireTime_ = 0.0;
-    StopCoroutine("Reload");
-    reloading = false;
-    if (otherfx_) otherfx_->clip = nullptr;
+    StopReloadForStrike();
     Fire();
 }
 
@@ -900,11 +903,10 @@ void WeaponBehavior::EmitTracers(Vector3 direction) {
 }
 
 void WeaponBehavior::MuzzFlash() {
-    const float now = Now();
     const bool underWater = walker_ && walker_->holdingBreath;
     const bool thirdPerson = look_ && look_->thirdPerson;
     if (muzzleFlash && muzzActive) {
-        if (auto* r = muzzleFlash->GetComponent<MeshRenderer>()) {
+        if (MeshRenderer* r = flashRenderer_.get()) {
             Color c = underWater && weapons_ ? weapons_->waterMuzzleFlashColor : muzzleFlashColor;
             muzzleFlashAlpha_ = Random::Range(0.4f, 0.5f);
             c.a = muzzleFlashAlpha_;
@@ -914,19 +916,18 @@ void WeaponBehavior::MuzzFlash() {
         Vector3 e = muzzleFlash->transform()->localEulerAngles();
         muzzleFlash->transform()->SetLocalEulerAngles({e.x, e.y, Random::Range(0.0f, 90.0f)});
     }
-    if (muzzleLightObj && !underWater && !thirdPerson)
-        if (auto* l = muzzleLightObj->GetComponent<Light>()) {
+    if (!underWater && !thirdPerson)
+        if (Light* l = muzzleLight_.get()) {
             muzzleLightIntensity_ = 8.0f;
             l->intensity = muzzleLightIntensity_;
             l->SetEnabled(true);
         }
     if (useBarrelSmoke && barrelSmokeShots > 0 && bulletsJustFired_ >= barrelSmokeShots) BarrelSmoke();
-    if (useMuzzleSmoke && muzzleSmokeParticles)
-        if (auto* ps = muzzleSmokeParticles->GetComponent<ParticleSystem>()) {
+    if (useMuzzleSmoke)
+        if (ParticleSystem* ps = muzzleSmoke_.get()) {
             ps->startColor.a = muzzleSmokeAlpha;
             ps->Emit(1);
         }
-    (void)now;
 }
 
 void WeaponBehavior::BarrelSmoke() { barrelSmokeStart_ = Now() + 0.45f; }
@@ -938,20 +939,20 @@ void WeaponBehavior::SpawnShell() {
 
 void WeaponBehavior::UpdatePresentation(float now) {
     const float dt = Time::deltaTime();
-    if (muzzleFlash && muzzleFlashAlpha_ > 0.0f)
-        if (auto* r = muzzleFlash->GetComponent<MeshRenderer>()) {
+    if (muzzleFlashAlpha_ > 0.0f)
+        if (MeshRenderer* r = flashRenderer_.get()) {
             muzzleFlashAlpha_ = std::max(0.0f, muzzleFlashAlpha_ - muzzleFlashReduction * dt);
             r->color.a = muzzleFlashAlpha_;
             if (muzzleFlashAlpha_ <= 0.0f) r->SetEnabled(false);
         }
-    if (muzzleLightObj && muzzleLightIntensity_ > 0.0f && now - shootStartTime > muzzleLightDelay)
-        if (auto* l = muzzleLightObj->GetComponent<Light>()) {
+    if (muzzleLightIntensity_ > 0.0f && now - shootStartTime > muzzleLightDelay)
+        if (Light* l = muzzleLight_.get()) {
             muzzleLightIntensity_ = std::max(0.0f, muzzleLightIntensity_ - muzzleLightReduction * dt);
             l->intensity = muzzleLightIntensity_;
             if (muzzleLightIntensity_ <= 0.0f) l->SetEnabled(false);
         }
-    if (barrelSmokeParticles && now >= barrelSmokeStart_ && now <= barrelSmokeStart_ + barrelSmokeDuration)
-        if (auto* ps = barrelSmokeParticles->GetComponent<ParticleSystem>()) {
+    if (now >= barrelSmokeStart_ && now <= barrelSmokeStart_ + barrelSmokeDuration)
+        if (ParticleSystem* ps = barrelSmoke_.get()) {
             if (muzzleFlash)
                 barrelSmokeParticles->transform()->SetPosition(muzzleFlash->transform()->position() +
                                                                muzzleFlash->transform()->TransformDirection(barrelSmokeOffset));

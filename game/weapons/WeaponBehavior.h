@@ -35,6 +35,9 @@ namespace eng {
 class Animator;
 class AudioSource;
 class CapsuleCollider;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
 struct RaycastHit;
 }  // namespace eng
 
@@ -278,6 +281,7 @@ private:
     bool FireGateRefuses(float now);
     void UpdateReloadSupervision(float now, bool fireHeld);
     void CancelReload(float now);
+    void StopReloadForStrike();
     bool StepOver(float now) const;
     void FillMagazine();
     void UpdateRaiseLower(float now, bool fireHeld);
@@ -310,12 +314,15 @@ private:
     eng::Handle<WeaponEffects> effects_;
     eng::Handle<eng::CapsuleCollider> capsule_;
     eng::Handle<eng::AudioSource> firefx_, otherfx_, aSource2_;
+    eng::Handle<eng::MeshRenderer> flashRenderer_;
+    eng::Handle<eng::Light> muzzleLight_;
+    eng::Handle<eng::ParticleSystem> muzzleSmoke_, barrelSmoke_;
 
     double nextFireTime_ = 0.0, lastFireTime_ = 0.0, time_ = 0.0, oldTime_ = 0.0;
     float oldTimeStamp_ = -16.0f;  // game time oldTime was last recorded
     bool semiState_ = false, burstState_ = false, burstHold_ = false, fireModeState_ = false;
     bool cantFireState_ = true, waterFireState_ = false, audioDisabled_ = false;
-    bool sprintReloadState_ = false, hideAnimState_ = false;
+    bool sprintReloadState_ = false;
     bool altSource_ = false;         // which automatic-fire source plays the next shot
     bool shotIsQuickMelee_ = false;  // the shot under way began as a quick melee strike
     int burstShotsFired_ = 0;
@@ -332,8 +339,6 @@ private:
     float barrelSmokeStart_ = -16.0f;  // barrel smoke emits from here for barrelSmokeDuration
     float shellDueTime_ = -16.0f;      // a shell waits for its eject delay
     bool shellPending_ = false;
-    eng::Vector3 muzzleFlashScale_{1, 1, 1};
-    bool hasMuzzleScale_ = false;
     bool configuredSilentShots_ = false;
     int liquidMask_ = 0;
     eng::Vector3 weaponLookDirection_{0, 0, 1};

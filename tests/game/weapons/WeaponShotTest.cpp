@@ -102,7 +102,9 @@ TEST_F(WeaponShotTest, DamageGoesByTheLayerOfWhatWasHit) {
         Shoot();
         const bool damaged = *hitPoints < 1000;
         EXPECT_EQ(damaged, c.hitMarker);
-        if (damaged) EXPECT_FLOAT_EQ(*hitPoints, 990);
+        if (damaged) {
+            EXPECT_FLOAT_EQ(*hitPoints, 990);
+        }
         EXPECT_EQ(vitals->hitTime > 0, c.hitMarker);
         Destroy(go);
         Frames(1);
@@ -269,8 +271,11 @@ TEST_F(WeaponShotTest, GrenadeIsDrawnThenThrownWithAShorterFuse) {
     Seconds(0.4f);
     ASSERT_EQ(Live(Grenade), 1);
     EXPECT_EQ(weapon->ammo, 2);
-    for (const auto& h : ObjectPool::instance->objRegistry[Grenade].pooledObjs)
-        if (h->activeSelf()) EXPECT_NEAR(h->GetComponent<GrenadeObject>()->fuseTimeAmt, 1.2f, 0.05f);
+    for (const auto& h : ObjectPool::instance->objRegistry[Grenade].pooledObjs) {
+        if (h->activeSelf()) {
+            EXPECT_NEAR(h->GetComponent<GrenadeObject>()->fuseTimeAmt, 1.2f, 0.05f);
+        }
+    }
     Seconds(0.5f);
     EXPECT_EQ(Live(Grenade), 1);  // one throw per draw
 }
@@ -288,6 +293,7 @@ TEST_F(WeaponShotTest, MuzzleFlashAndLightShowAndFade) {
     weapon->muzzleFlash = flash;
     weapon->muzzleLightObj = lamp;
     weapon->muzzleFlashColor = Color{1.0f, 0.8f, 0.4f, 1.0f};
+    weapon->InitializeWeapon();  // selection finds the flash and the light
     Frames(1);
     Shoot();
     EXPECT_TRUE(flashRenderer->enabled());

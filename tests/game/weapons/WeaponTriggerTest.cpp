@@ -132,7 +132,9 @@ TEST_F(WeaponTriggerTest, FireModeCyclesWithClicks) {
             std::string mode = weapon->semiAuto ? "semi" : weapon->burstFire ? "burst" : "auto";
             EXPECT_EQ(mode, expected);
             EXPECT_TRUE(sources[1]->isPlaying() && sources[1]->clip == clickClip.get()) << "click for " << expected;
-            if (mode == "semi") EXPECT_FLOAT_EQ(weapon->muzzleFlashReduction, 3.5f);
+            if (mode == "semi") {
+                EXPECT_FLOAT_EQ(weapon->muzzleFlashReduction, 3.5f);
+            }
         }
     }
 }
@@ -186,6 +188,31 @@ TEST_F(WeaponTriggerTest, MagazineReloadTakesWhatTheReserveHas) {
         EXPECT_FALSE(weapon->reloading);
         EXPECT_EQ(weapon->bulletsLeft, c.expectLeft);
         EXPECT_EQ(weapon->ammo, c.expectAmmo);
+    }
+}
+
+// Hiding the weapon (here: picking up an object) stops a magazine reload; past half its
+// time the magazine goes in at once.
+TEST_F(WeaponTriggerTest, HidingTheWeaponStopsAReload) {
+    struct Case {
+        float share;  // of reloadTime run before the weapon is hidden
+        int expectLeft, expectAmmo;
+    };
+    for (const Case& c : {Case{0.3f, 10, 100}, Case{0.7f, 30, 80}}) {
+        SCOPED_TRACE(c.share);
+        weapon->bulletsLeft = 10;
+        weapon->ammo = 100;
+        Tap("Reload");
+        ConfirmDialogue();
+        Seconds(weapon->reloadTime * c.share);
+        walker->holdingObject = true;
+        Frames(2);
+        EXPECT_FALSE(weapon->reloading);
+        EXPECT_EQ(weapon->bulletsLeft, c.expectLeft);
+        EXPECT_EQ(weapon->ammo, c.expectAmmo);
+        walker->holdingObject = false;
+        Seconds(weapon->reloadTime);
+        EXPECT_EQ(weapon->bulletsLeft, c.expectLeft);  // nothing more went in
     }
 }
 
