@@ -3,7 +3,8 @@
 // deciding, the player, the mission's enemies, the HUD and the null renderer's listing.
 // Each iteration is one frame of 1/60 s; the counters give the median and the 99th
 // percentile of the frames measured. A mission that ends (the bot won or lost) is
-// entered again, so long runs keep measuring play.
+// entered again, so long runs keep measuring play; the first three seconds after each
+// entry (the load, the objective) are left out of the figures.
 //
 //   build/release/bench/bench_mission [--level=10] [--seed=1] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
@@ -32,6 +33,7 @@ using namespace eng;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kSettle = 180;  // frames after entering a mission that the figures leave out
 int gLevel = 10;
 int gSeed = 1;
 
@@ -63,23 +65,30 @@ void BM_MissionFrame(benchmark::State& state) {
     AudioSystem::Install(true);
     Renderer::Get();
     Enter();
-    for (int i = 0; i < 180; ++i) Runtime::Get().Step(kFrame);  // the scene loads, the objective is tapped away
+    for (int i = 0; i < kSettle; ++i) Runtime::Get().Step(kFrame);  // the scene loads, the objective is tapped away
 
     std::vector<double> frames;
     frames.reserve(1 << 20);
+    int settling = 0;  // frames of a mission entered again: loading, not play
+    int ended = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         Runtime::Get().Step(kFrame);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
-        if (frames.size() < frames.capacity()) frames.push_back(s);
-        if (AutoPlayer::Get().finished()) Enter();
+        if (settling > 0) --settling;
+        else if (frames.size() < frames.capacity()) frames.push_back(s);
+        if (AutoPlayer::Get().finished()) {
+            ++ended;
+            Enter();
+            settling = kSettle;
+        }
     }
     if (!frames.empty()) {
         state.counters["median_ms"] = Percentile(frames, 0.5) * 1e3;
         state.counters["p99_ms"] = Percentile(frames, 0.99) * 1e3;
     }
-    state.counters["shots"] = AutoPlayer::Get().summary().shots;
+    state.counters["missions_ended"] = ended;
     ResetGame();
 }
 
