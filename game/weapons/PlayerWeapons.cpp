@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -68,14 +70,11 @@ void PlayerWeapons::Start() {
     }
     CurrentWeaponBehaviorComponent = Weapon(firstWeapon);
 
+    grenades_.clear();
+    for (const auto& g : grenadeOrder) grenades_.emplace_back(g ? g->GetComponent<WeaponBehavior>() : nullptr);
     currentGrenade = 0;
-    GrenadeWeaponBehaviorComponent = nullptr;
-    grenadeWeapon = -1;
-    if (!grenadeOrder.empty() && grenadeOrder[0])
-        if (auto* g = grenadeOrder[0]->GetComponent<WeaponBehavior>()) {
-            GrenadeWeaponBehaviorComponent = g;
-            grenadeWeapon = g->weaponNumber;
-        }
+    GrenadeWeaponBehaviorComponent = grenades_.empty() ? nullptr : grenades_[0].get();
+    grenadeWeapon = GrenadeWeaponBehaviorComponent ? GrenadeWeaponBehaviorComponent->weaponNumber : -1;
 
     WeaponBehavior* first = Weapon(firstWeapon);
     SelectWeapon(first && first->haveWeapon ? firstWeapon : 0, false, false);
@@ -281,8 +280,12 @@ void PlayerWeapons::DropWeapon(int weapon) {
         bool thirdPerson = look_ && look_->thirdPerson;
         Vector3 from = (thirdPerson ? playerT->position() : camera_->position()) + playerT->forward() * 0.25f;
         if (GameObject* copy = Instantiate(drop)) {
+            copy->name = w->gameObject()->name + "Pickup";
             copy->transform()->SetPositionAndRotation(from, camera_->rotation());
             copy->SetActive(true);
+            // It leaves from inside the player's capsule: the two never push each other.
+            for (Collider* mine : copy->GetComponentsInChildren<Collider>())
+                for (Collider* theirs : player_->GetComponents<Collider>()) Physics::IgnoreCollision(mine, theirs, true);
             if (auto* body = copy->GetComponent<Rigidbody>()) {
                 body->AddForce(playerT->forward() * strength, ForceMode::Impulse);
                 body->AddTorque(Vector3::up() * Random::Range(-7.0f, 7.0f), ForceMode::Impulse);
@@ -311,18 +314,18 @@ bool PlayerWeapons::InputAllowed() const {
 }
 
 void PlayerWeapons::SelectGrenadeType(float now) {
-    int n = static_cast<int>(grenadeOrder.size());
+    int n = static_cast<int>(grenades_.size());
     if (n == 0) return;
     // The next type that is owned and has a grenade left, wrapping to the first.
     for (int step = 1; step <= n; ++step) {
         int i = (currentGrenade + step) % n;
-        WeaponBehavior* g = grenadeOrder[i] ? grenadeOrder[i]->GetComponent<WeaponBehavior>() : nullptr;
+        WeaponBehavior* g = grenades_[i].get();
         if (g && g->haveWeapon && g->ammo >= 1) {
             currentGrenade = i;
             break;
         }
     }
-    WeaponBehavior* g = grenadeOrder[currentGrenade] ? grenadeOrder[currentGrenade]->GetComponent<WeaponBehavior>() : nullptr;
+    WeaponBehavior* g = grenades_[currentGrenade].get();
     if (!g || !g->haveWeapon || g->ammo < 1) return;
     GrenadeWeaponBehaviorComponent = g;
     grenadeWeapon = g->weaponNumber;
@@ -474,8 +477,9 @@ void PlayerWeapons::LateUpdate() {
             obj->transform()->SetLocalPosition(Vector3{0, switchOffset_, 0});
         }
     }
-    // The holder stays glued to the camera.
-    if (camera_) transform()->SetPosition(camera_->position());
+    // The holder stays glued to the camera (as its child it is there already, unless moved).
+    if (camera_ && (transform()->position() - camera_->position()).sqrMagnitude() > 1e-8f)
+        transform()->SetPosition(camera_->position());
 }
 
 void PlayerWeapons::Reflect(TypeBuilder<PlayerWeapons>& t) {

@@ -111,6 +111,7 @@ private:
 
     std::vector<eng::Handle<WeaponBehavior>> weaponBehaviors_;  // per weaponOrder entry (null where none)
     std::vector<eng::Handle<eng::Animator>> animators_;         // the weapon animator of each entry
+    std::vector<eng::Handle<WeaponBehavior>> grenades_;         // per grenadeOrder entry
     eng::Handle<WeaponBehavior> GrenadeWeaponBehaviorComponent;
     eng::Handle<CameraControl> cameraControl_;
     eng::Handle<eng::Transform> camera_;

@@ -17,9 +17,12 @@ PlayerWeapons* PlayerInventory() {
 }
 
 namespace {
+// The object that picks the item up: the message's argument, else the player (a script's
+// or a tool's message carries none).
 GameObject* PickerOf(const std::any& argument) {
-    auto* const* who = std::any_cast<GameObject*>(&argument);
-    return who ? *who : nullptr;
+    if (auto* const* who = std::any_cast<GameObject*>(&argument)) return *who;
+    CameraControl* cam = CameraControl::Main();
+    return cam ? cam->playerObj.get() : nullptr;
 }
 
 void AddReserve(WeaponBehavior& w, int amount) { w.ammo = std::clamp(w.ammo + amount, 0, w.maxAmmo); }
