@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchLookArea.h"
@@ -185,6 +186,31 @@ Vector2 ScreenCentre(Component* c) {
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
+// Where a finger put down would reach the control itself: its centre, else the nearest
+// point of a grid over its rect that no other control covers (a look area spanning half
+// the screen has buttons lying on it). False when the control is covered everywhere.
+bool FreePointOf(Component* c, Vector2& out) {
+    out = ScreenCentre(c);
+    if (EventSystem::PressTargetAt(out) == c->gameObject()) return true;
+    auto* rt = dynamic_cast<RectTransform*>(c->transform());
+    if (!rt) return false;
+    Rect r = rt->screenRect();
+    constexpr int kSteps = 16;
+    Vector2 centre = out;
+    float best = -1;
+    for (int i = 1; i < kSteps; ++i) {
+        for (int j = 1; j < kSteps; ++j) {
+            Vector2 p{r.x + r.width * i / kSteps, r.y + r.height * j / kSteps};
+            float d = (p - centre).sqrMagnitude();
+            if ((best < 0 || d < best) && EventSystem::PressTargetAt(p) == c->gameObject()) {
+                best = d;
+                out = p;
+            }
+        }
+    }
+    return best >= 0;
+}
+
 }  // namespace
 
 void AddDevScenarioVerbs() {
@@ -213,7 +239,8 @@ void AddDevScenarioVerbs() {
             if (!c) return look ? "no on-screen look area is active" : "no on-screen stick is active";
             double x = std::strtod(s.args[2].c_str(), nullptr), y = std::strtod(s.args[3].c_str(), nullptr);
             double sec = std::strtod(s.args[4].c_str(), nullptr);
-            Vector2 start = ScreenCentre(c), offset{static_cast<float>(x), static_cast<float>(y)};
+            Vector2 start, offset{static_cast<float>(x), static_cast<float>(y)};
+            if (!FreePointOf(c, start)) return std::string(look ? "the look area" : "the stick") + " is covered by other controls";
             if (!look) {
                 // The knob's range in pixels: its own setting, or half the smaller side.
                 auto* stick = static_cast<Joystick*>(c);

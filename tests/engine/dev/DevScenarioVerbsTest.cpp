@@ -2,6 +2,7 @@
 // world: a probe component that reports what it is set to and what input it sees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -16,9 +17,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TouchLookArea.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
 
@@ -32,6 +35,7 @@ public:
     bool held = false;
     float mouseX = 0;
     float horizontal = 0;
+    float lookX = 0;  // the most look motion seen in one frame
     Probe() { SetPhases(Phase::Update); }
     bool OnMessage(std::string_view m, const std::any& arg) override {
         if (m != "Ping") return false;
@@ -43,10 +47,12 @@ public:
         held = Input::GetKey("w");
         mouseX = Input::mouseDelta().x;
         horizontal = Input::GetAxisRaw("Horizontal");
+        lookX = std::max(lookX, Input::GetAxis("Mouse X"));
     }
     static void Reflect(TypeBuilder<Probe>& t) {
         t.Field("speed", &Probe::speed).Field("pings", &Probe::pings).Field("held", &Probe::held);
         t.Field("mouseX", &Probe::mouseX).Field("horizontal", &Probe::horizontal);
+        t.Field("lookX", &Probe::lookX);
     }
 };
 
@@ -73,6 +79,23 @@ void BuildWorld() {
     knob->SetSizeDelta({60, 60});
     auto* stick = stickGo->AddComponent<Joystick>();
     stick->knob = knob;
+    // A look area over the right half, with a button lying on its centre.
+    GameObject* lookGo = GameObject::Create("Look");
+    auto* lookRt = lookGo->AddComponent<RectTransform>();
+    lookGo->transform()->SetParent(canvasGo->transform(), false);
+    lookRt->SetAnchors({0, 0}, {0, 0});
+    lookRt->SetAnchoredPosition({960, 360});
+    lookRt->SetSizeDelta({640, 720});
+    lookGo->AddComponent<UIImage>();
+    lookGo->AddComponent<TouchLookArea>();
+    GameObject* buttonGo = GameObject::Create("Duck");
+    auto* buttonRt = buttonGo->AddComponent<RectTransform>();
+    buttonGo->transform()->SetParent(canvasGo->transform(), false);
+    buttonRt->SetAnchors({0, 0}, {0, 0});
+    buttonRt->SetAnchoredPosition({960, 360});
+    buttonRt->SetSizeDelta({120, 120});
+    buttonGo->AddComponent<UIImage>();
+    buttonGo->AddComponent<Button>();
     UISystem::Get().Layout();
 }
 }  // namespace
@@ -109,6 +132,8 @@ TEST(DevScenarioVerbsTest, StepsReachTheWorldAndFailAtTheirLine) {
         {"mouse moves once", "mouse 10 -4\nwait-frames 1\nexpect value Probe.mouseX == 10\nwait-frames 1\nexpect value Probe.mouseX == 0\n", 0, ""},
         {"stick pulls the knob and lets go",
          "stick move 1 0 0.5\nwait-until value Probe.horizontal ~ 1 within 0.3\nwait 0.6\nexpect value Probe.horizontal == 0\n", 0, ""},
+        {"stick look drags past the button lying on the area's centre",
+         "stick look 200 0 0.3\nwait 0.5\nexpect value Probe.lookX > 0\n", 0, ""},
         {"a bad shape is refused when read", "stick jump 1 0 1\n", 2, ""},
         {"wait-until takes the new conditions", "wait-until count Probe == 2 within 0.2\n", 1,
          ":1: wait-until count Probe == 2 within 0.2: not true within the time: found 1"},
