@@ -62,10 +62,11 @@ TEST_F(DamageTest, DeathLeavesTheRegistryAndOnlyRagdollKillsPayCoins) {
     Frames(2);
     ASSERT_EQ(registry->Npcs.size(), 2u);
 
+    Handle<CharacterDamage> stillThere = replaced;
     Hit(replaced, 150);
     Frames(1);
     EXPECT_EQ(Coins(), 0);
-    EXPECT_FALSE(Handle<CharacterDamage>(replaced)) << "an NPC without ragdoll leaves the scene";
+    EXPECT_FALSE(stillThere) << "an NPC without ragdoll leaves the scene";
     EXPECT_EQ(registry->Npcs.size(), 1u);
 
     AI* brain = BrainOf(ragdoll);
