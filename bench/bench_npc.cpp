@@ -9,14 +9,19 @@
 // BM_NpcFrameNoAI  the same scene with every AI switched off before the fight: the bodies,
 //                  agents, animators and guns still stand in the frame, only the brains
 //                  (perception, paths, shots) are gone.
-// The difference of the two is the AI's share; its counters give it per NPC. The counter
+// The difference of the two is the AI's share. After the runs a table gives, per size, both
+// frames, the AI's share and its cost per NPC (means over the timed frames; on a shared
+// machine run with --benchmark_repetitions=3 and read the table's best). The counter
 // allocs/frame counts the heap allocations of a timed frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -57,6 +62,8 @@ constexpr int kWarmUpFrames = 300;  // five seconds: the crowd has met and the s
 constexpr int kTimedFrames = 600;
 
 std::vector<int> gSizes;
+// Best mean frame (microseconds) per size, with and without AI, for the closing table.
+std::map<int, double> gBestWith, gBestWithout;
 
 // Standing room on the block's nav mesh, a metre and a half apart, ordered from the front:
 // officers south of z = 10, nearest to it first, soldiers north of z = 18 likewise, so any
@@ -116,8 +123,12 @@ void Run(benchmark::State& state, bool withAI) {
     const int npcs = static_cast<int>(state.range(0));
     Load(npcs, withAI);
     const long long before = gAllocations.load();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) Runtime::Get().Step(kFrame);
     const double frames = static_cast<double>(state.iterations());
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / frames;
+    std::map<int, double>& best = withAI ? gBestWith : gBestWithout;
+    if (!best.count(npcs) || us < best[npcs]) best[npcs] = us;
     state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / frames;
     state.counters["npcs"] = npcs;
     state.counters["us/npc"] = benchmark::Counter(static_cast<double>(npcs), benchmark::Counter::kIsIterationInvariantRate |
@@ -143,5 +154,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("\n%6s %12s %12s %12s %14s\n", "npcs", "frame ms", "no-AI ms", "AI ms", "AI us per NPC");
+    for (int n : gSizes) {
+        if (!gBestWith.count(n) || !gBestWithout.count(n)) continue;
+        const double ai = gBestWith[n] - gBestWithout[n];
+        std::printf("%6d %12.3f %12.3f %12.3f %14.2f\n", n, gBestWith[n] / 1000, gBestWithout[n] / 1000, ai / 1000, ai / n);
+    }
     return 0;
 }
