@@ -269,4 +269,23 @@ TEST_F(NpcArenaTest, APatrolGoesToTheLastWaypointAndBack) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 0, 1, 2}));
 }
 
+TEST_F(NpcArenaTest, SightRaysKeepToTheCrowdsBudgetPerFrame) {
+    MakePlayer({0, 0, 8});
+    registry->sightRaysPerFrame = 0;
+    AI* guard = MakeNpc("Guard", {0, 0, 0}, 0, [](AI& a, NPCAttack&) { a.factionNum = 2; a.standWatch = true; });
+    Seconds(2.5f);
+    EXPECT_EQ(guard->target.get(), player->transform());
+    EXPECT_FALSE(guard->targetVisible) << "no ray granted: the last answer stands";
+
+    registry->sightRaysPerFrame = 2;
+    Frames(1);
+    EXPECT_TRUE(registry->TakeSightRay());
+    EXPECT_TRUE(registry->TakeSightRay());
+    EXPECT_FALSE(registry->TakeSightRay());
+    Frames(1);
+    EXPECT_TRUE(registry->TakeSightRay());  // a new frame, a new budget
+    Seconds(1.0f);
+    EXPECT_TRUE(guard->targetVisible);
+}
+
 }  // namespace
