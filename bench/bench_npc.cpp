@@ -10,7 +10,7 @@
 //                  agents, animators and guns still stand in the frame, only the brains
 //                  (perception, paths, shots) are gone.
 // The difference of the two is the AI's share. After the runs a table gives, per size, both
-// frames, the AI's share and its cost per NPC (means over the timed frames; on a shared
+// frames, the AI's share and its cost per NPC (means of CPU time over the timed frames; on a shared
 // machine run with --benchmark_repetitions=3 and read the table's best). The counter
 // allocs/frame counts the heap allocations of a timed frame.
 #include <benchmark/benchmark.h>
@@ -18,9 +18,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <new>
 #include <string>
@@ -62,7 +62,14 @@ constexpr int kWarmUpFrames = 300;  // five seconds: the crowd has met and the s
 constexpr int kTimedFrames = 600;
 
 std::vector<int> gSizes;
-// Best mean frame (microseconds) per size, with and without AI, for the closing table.
+// CPU time of this thread: the table stays readable on a machine shared with other work.
+double ThreadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Best mean frame (microseconds of CPU) per size, with and without AI, for the closing table.
 std::map<int, double> gBestWith, gBestWithout;
 
 // Standing room on the block's nav mesh, a metre and a half apart, ordered from the front:
@@ -123,16 +130,14 @@ void Run(benchmark::State& state, bool withAI) {
     const int npcs = static_cast<int>(state.range(0));
     Load(npcs, withAI);
     const long long before = gAllocations.load();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMicros();
     for (auto _ : state) Runtime::Get().Step(kFrame);
     const double frames = static_cast<double>(state.iterations());
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / frames;
+    const double us = (ThreadCpuMicros() - start) / frames;
     std::map<int, double>& best = withAI ? gBestWith : gBestWithout;
     if (!best.count(npcs) || us < best[npcs]) best[npcs] = us;
     state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / frames;
     state.counters["npcs"] = npcs;
-    state.counters["us/npc"] = benchmark::Counter(static_cast<double>(npcs), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                 benchmark::Counter::kInvert);
     ResetGame(11);
 }
 
