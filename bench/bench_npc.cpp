@@ -6,9 +6,9 @@
 //                  see and hear each other and the player, chase on the nav mesh and shoot
 //                  in bursts. Nobody dies (their health is out of reach), so every frame of
 //                  the run sees the same kind of fight.
-// BM_NpcFrameNoAI  the same scene with every AI switched off before the fight: the bodies,
+// BM_NpcFrameNoAI  the same fight with every AI switched off after the warm-up: the bodies,
 //                  agents, animators and guns still stand in the frame, only the brains
-//                  (perception, paths, shots) are gone.
+//                  (perception, decisions, paths, shots, and the moves they order) are gone.
 // The difference of the two is the AI's share. After the runs a table gives, per size, both
 // frames, the AI's share and its cost per NPC (means of CPU time over the timed frames; on a shared
 // machine run with --benchmark_repetitions=3 and read the table's best). The counter
@@ -34,6 +34,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavSystem.h"
 #include "game/Game.h"
 #include "game/npc/AI.h"
@@ -118,12 +119,15 @@ void Load(int npcs, bool withAI) {
         crowd.push_back(go->GetComponent<AI>());
     }
     Runtime::Get().Step(kFrame);  // starts: every NPC takes its post on the mesh
+    for (int i = 0; i < kWarmUpFrames; ++i) Runtime::Get().Step(kFrame);
+    // Both runs start from the same fight; without AI the crowd stands where it was.
     if (!withAI)
         for (AI* ai : crowd) {
             ai->StopAllCoroutines();
             ai->SetEnabled(false);
+            if (ai->agent) ai->agent->Stop();
         }
-    for (int i = 0; i < kWarmUpFrames; ++i) Runtime::Get().Step(kFrame);
+    for (int i = 0; i < 30; ++i) Runtime::Get().Step(kFrame);  // bursts in flight end
 }
 
 void Run(benchmark::State& state, bool withAI) {
