@@ -7,6 +7,7 @@
 #include "game/mission/HazardVolumes.h"
 #include "game/mission/LevelController.h"
 #include "game/mission/LostPanel.h"
+#include "game/mission/MissionLighting.h"
 #include "game/mission/PausePanel.h"
 #include "game/mission/PlaceholderEnemy.h"
 #include "game/mission/PlayerControl.h"
@@ -32,4 +33,5 @@ void RegisterMissionTypes() {
     eng::Types::Register<InstantDeathCollider>();
     eng::Types::Register<DamageZone>();
     eng::Types::Register<TrafficController>();
+    eng::Types::Register<MissionLighting>();
 }

@@ -9,9 +9,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
 #include "game/mission/GameUIController.h"
 #include "game/mission/LevelController.h"
+#include "game/mission/MissionLighting.h"
 #include "game/mission/OutcomeActions.h"
 #include "game/state/BrawnManager.h"
 #include "game/state/Constants.h"
@@ -214,4 +217,33 @@ TEST(OutcomeActionsTest, NextWrapsPastTheLastMissionToMissionOne) {
         EXPECT_EQ(next.levelIndex, c.wantLevel) << c.level;
         EXPECT_EQ(next.levelId, c.wantId) << c.level;
     }
+}
+
+// A mission root's light takes over the sun and the ambient while the root is on, and the
+// scene's light comes back when the root goes with the scene.
+TEST_F(MissionTest, MissionLightingHoldsWhileTheRootIsOn) {
+    Light* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->intensity = 1.1f;
+    RenderSettings::ambientLight = {0.5f, 0.5f, 0.56f, 1};
+    GameObject* root = GameObject::Create("Level6");
+    root->SetActive(false);
+    auto* night = root->AddComponent<MissionLighting>();
+    night->sun = sun;
+    night->sunColor = {0.4f, 0.5f, 0.8f, 1};
+    night->sunIntensity = 0.2f;
+    night->ambientLight = {0.1f, 0.1f, 0.2f, 1};
+    Frames();
+    EXPECT_FLOAT_EQ(sun->intensity, 1.1f) << "a root switched off leaves the light alone";
+
+    root->SetActive(true);
+    EXPECT_FLOAT_EQ(sun->intensity, 0.2f);
+    EXPECT_FLOAT_EQ(sun->color.b, 0.8f);
+    EXPECT_FLOAT_EQ(RenderSettings::ambientLight.r, 0.1f);
+
+    Destroy(root);
+    Frames();
+    EXPECT_FLOAT_EQ(sun->intensity, 1.1f);
+    EXPECT_FLOAT_EQ(sun->color.b, 1.0f);
+    EXPECT_FLOAT_EQ(RenderSettings::ambientLight.r, 0.5f);
+    EXPECT_FLOAT_EQ(RenderSettings::ambientLight.b, 0.56f);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The light a mission is played in: when the mission's root switches on, the sun takes this
+// colour and intensity and the scene's ambient light this colour (a night street is a dark,
+// blue sun and a low ambient). Missions without one keep the scene's own light. When the
+// root goes (the scene is left) the light it found comes back, so later scenes are not dark.
+#include "engine/content/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
+
+class MissionLighting : public eng::Component {
+public:
+    eng::Handle<eng::Light> sun;
+    eng::Color sunColor = eng::Color::white();
+    float sunIntensity = 1.0f;
+    eng::Color ambientLight{0.5f, 0.5f, 0.56f, 1.0f};
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Reflect(eng::TypeBuilder<MissionLighting>& t);
+
+private:
+    eng::Color foundSunColor_, foundAmbient_;
+    float foundSunIntensity_ = 1.0f;
+};
