@@ -7,11 +7,15 @@ void MissionLighting::Reflect(eng::TypeBuilder<MissionLighting>& t) {
     t.Field("sun", &MissionLighting::sun)
         .Field("sunColor", &MissionLighting::sunColor)
         .Field("sunIntensity", &MissionLighting::sunIntensity)
-        .Field("ambientLight", &MissionLighting::ambientLight);
+        .Field("ambientLight", &MissionLighting::ambientLight)
+        .Field("skyColor", &MissionLighting::skyColor)
+        .Field("horizonColor", &MissionLighting::horizonColor);
 }
 
 void MissionLighting::OnEnable() {
     foundAmbient_ = eng::RenderSettings::ambientLight;
+    foundSky_ = eng::RenderSettings::skyColor;
+    foundHorizon_ = eng::RenderSettings::horizonColor;
     if (sun) {
         foundSunColor_ = sun->color;
         foundSunIntensity_ = sun->intensity;
@@ -19,6 +23,8 @@ void MissionLighting::OnEnable() {
         sun->intensity = sunIntensity;
     }
     eng::RenderSettings::ambientLight = ambientLight;
+    eng::RenderSettings::skyColor = skyColor;
+    eng::RenderSettings::horizonColor = horizonColor;
 }
 
 void MissionLighting::OnDisable() {
@@ -27,4 +33,6 @@ void MissionLighting::OnDisable() {
         sun->intensity = foundSunIntensity_;
     }
     eng::RenderSettings::ambientLight = foundAmbient_;
+    eng::RenderSettings::skyColor = foundSky_;
+    eng::RenderSettings::horizonColor = foundHorizon_;
 }

@@ -232,6 +232,8 @@ TEST_F(MissionTest, MissionLightingHoldsWhileTheRootIsOn) {
     night->sunColor = {0.4f, 0.5f, 0.8f, 1};
     night->sunIntensity = 0.2f;
     night->ambientLight = {0.1f, 0.1f, 0.2f, 1};
+    night->skyColor = {0.02f, 0.03f, 0.08f, 1};
+    const Color daySky = RenderSettings::skyColor;
     Frames();
     EXPECT_FLOAT_EQ(sun->intensity, 1.1f) << "a root switched off leaves the light alone";
 
@@ -239,6 +241,7 @@ TEST_F(MissionTest, MissionLightingHoldsWhileTheRootIsOn) {
     EXPECT_FLOAT_EQ(sun->intensity, 0.2f);
     EXPECT_FLOAT_EQ(sun->color.b, 0.8f);
     EXPECT_FLOAT_EQ(RenderSettings::ambientLight.r, 0.1f);
+    EXPECT_FLOAT_EQ(RenderSettings::skyColor.b, 0.08f);
 
     Destroy(root);
     Frames();
@@ -246,4 +249,5 @@ TEST_F(MissionTest, MissionLightingHoldsWhileTheRootIsOn) {
     EXPECT_FLOAT_EQ(sun->color.b, 1.0f);
     EXPECT_FLOAT_EQ(RenderSettings::ambientLight.r, 0.5f);
     EXPECT_FLOAT_EQ(RenderSettings::ambientLight.b, 0.56f);
+    EXPECT_FLOAT_EQ(RenderSettings::skyColor.b, daySky.b);
 }
