@@ -9,7 +9,9 @@ void MissionLighting::Reflect(eng::TypeBuilder<MissionLighting>& t) {
         .Field("sunIntensity", &MissionLighting::sunIntensity)
         .Field("ambientLight", &MissionLighting::ambientLight)
         .Field("skyColor", &MissionLighting::skyColor)
-        .Field("horizonColor", &MissionLighting::horizonColor);
+        .Field("horizonColor", &MissionLighting::horizonColor)
+        .Field("camera", &MissionLighting::camera)
+        .Field("backgroundColor", &MissionLighting::backgroundColor);
 }
 
 void MissionLighting::OnEnable() {
@@ -22,6 +24,10 @@ void MissionLighting::OnEnable() {
         sun->color = sunColor;
         sun->intensity = sunIntensity;
     }
+    if (camera) {
+        foundBackground_ = camera->backgroundColor;
+        camera->backgroundColor = backgroundColor;
+    }
     eng::RenderSettings::ambientLight = ambientLight;
     eng::RenderSettings::skyColor = skyColor;
     eng::RenderSettings::horizonColor = horizonColor;
@@ -32,6 +38,7 @@ void MissionLighting::OnDisable() {
         sun->color = foundSunColor_;
         sun->intensity = foundSunIntensity_;
     }
+    if (camera) camera->backgroundColor = foundBackground_;
     eng::RenderSettings::ambientLight = foundAmbient_;
     eng::RenderSettings::skyColor = foundSky_;
     eng::RenderSettings::horizonColor = foundHorizon_;

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
@@ -224,6 +225,8 @@ TEST(OutcomeActionsTest, NextWrapsPastTheLastMissionToMissionOne) {
 TEST_F(MissionTest, MissionLightingHoldsWhileTheRootIsOn) {
     Light* sun = GameObject::Create("Sun")->AddComponent<Light>();
     sun->intensity = 1.1f;
+    Camera* eye = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    eye->backgroundColor = {0.55f, 0.7f, 0.9f, 1};
     RenderSettings::ambientLight = {0.5f, 0.5f, 0.56f, 1};
     GameObject* root = GameObject::Create("Level6");
     root->SetActive(false);
@@ -233,6 +236,8 @@ TEST_F(MissionTest, MissionLightingHoldsWhileTheRootIsOn) {
     night->sunIntensity = 0.2f;
     night->ambientLight = {0.1f, 0.1f, 0.2f, 1};
     night->skyColor = {0.02f, 0.03f, 0.08f, 1};
+    night->camera = eye;
+    night->backgroundColor = {0.03f, 0.04f, 0.1f, 1};
     const Color daySky = RenderSettings::skyColor;
     Frames();
     EXPECT_FLOAT_EQ(sun->intensity, 1.1f) << "a root switched off leaves the light alone";
@@ -242,6 +247,7 @@ TEST_F(MissionTest, MissionLightingHoldsWhileTheRootIsOn) {
     EXPECT_FLOAT_EQ(sun->color.b, 0.8f);
     EXPECT_FLOAT_EQ(RenderSettings::ambientLight.r, 0.1f);
     EXPECT_FLOAT_EQ(RenderSettings::skyColor.b, 0.08f);
+    EXPECT_FLOAT_EQ(eye->backgroundColor.b, 0.1f);
 
     Destroy(root);
     Frames();
@@ -250,4 +256,5 @@ TEST_F(MissionTest, MissionLightingHoldsWhileTheRootIsOn) {
     EXPECT_FLOAT_EQ(RenderSettings::ambientLight.r, 0.5f);
     EXPECT_FLOAT_EQ(RenderSettings::ambientLight.b, 0.56f);
     EXPECT_FLOAT_EQ(RenderSettings::skyColor.b, daySky.b);
+    EXPECT_FLOAT_EQ(eye->backgroundColor.b, 0.9f);
 }
