@@ -116,6 +116,9 @@ void RegisterGame(GameHost host) {
 static_assert(eng::CommandLine::kMissions == LevelController::kMissions, "--level takes the game's missions");
 
 void StartMission(int level) {
+    // Entered straight from the command line, no menu has chosen the language yet: take the
+    // one the menus would (the system's, or --lang), so the objectives speak it.
+    if (!LanguageManager::isLoad) LanguageManager::mLanguage = LanguageManager::DetectLanguage();
     Constants::level = level - 1;
     BrawnManager::Instance().tempLevelId = level;
     eng::SceneManager::LoadScene("GamePlay");

@@ -7,6 +7,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/SystemLanguage.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/mission/GameUIController.h"
 #include "game/mission/LevelController.h"
@@ -54,6 +55,15 @@ TEST_F(BotMissionTest, LevelOptionEntersTheMissionAsTheLevelSelectWould) {
     EXPECT_EQ(BrawnManager::Instance().tempLevelId, 3);
     ASSERT_TRUE(GameUIController::instance && GameUIController::instance->objectiveText);
     EXPECT_EQ(GameUIController::instance->objectiveText->text, LevelController::instance->level3.at(0));
+}
+
+TEST_F(BotMissionTest, LevelOptionSpeaksTheSystemLanguage) {
+    SetLanguageOverride(SystemLanguage::Chinese);
+    StartMission(6);
+    Frames(2);
+    SetLanguageOverride(std::nullopt);
+    ASSERT_TRUE(GameUIController::instance && GameUIController::instance->objectiveText);
+    EXPECT_EQ(GameUIController::instance->objectiveText->text, LevelController::instance->level6_cn.at(0));
 }
 
 TEST_F(BotMissionTest, TapsTheObjectiveAwayAndWinsWhenTheTargetsFall) {
