@@ -2,9 +2,8 @@
 // --autoplay --level N` runs it: the mission scene with every engine system, the bot
 // deciding, the player, the mission's enemies, the HUD and the null renderer's listing.
 // Each iteration is one frame of 1/60 s; the counters give the median and the 99th
-// percentile of the frames measured. A mission that ends (the bot won or lost) is
-// entered again, so long runs keep measuring play; the first three seconds after each
-// entry (the load, the objective) are left out of the figures.
+// percentile of the frames measured while the bot plays (frames after the mission
+// ended are stepped but left out).
 //
 //   build/release/bench/bench_mission [--level=10] [--seed=1] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
@@ -37,11 +36,6 @@ constexpr int kSettle = 180;  // frames after entering a mission that the figure
 int gLevel = 10;
 int gSeed = 1;
 
-void Enter() {
-    StartMission(gLevel);
-    StartAutoplay(gLevel);
-}
-
 double Percentile(std::vector<double>& v, double p) {
     size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
@@ -64,37 +58,31 @@ void BM_MissionFrame(benchmark::State& state) {
     AnimSystem::Get();
     AudioSystem::Install(true);
     Renderer::Get();
-    Enter();
+    StartMission(gLevel);
+    StartAutoplay(gLevel);
     for (int i = 0; i < kSettle; ++i) Runtime::Get().Step(kFrame);  // the scene loads, the objective is tapped away
 
     std::vector<double> frames;
-    frames.reserve(1 << 20);
-    int settling = 0;  // frames of a mission entered again: loading, not play
-    int ended = 0;
+    frames.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         Runtime::Get().Step(kFrame);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
-        if (settling > 0) --settling;
-        else if (frames.size() < frames.capacity()) frames.push_back(s);
-        if (AutoPlayer::Get().finished()) {
-            ++ended;
-            Enter();
-            settling = kSettle;
-        }
+        if (!AutoPlayer::Get().finished()) frames.push_back(s);  // only while the bot plays
     }
     if (!frames.empty()) {
         state.counters["median_ms"] = Percentile(frames, 0.5) * 1e3;
         state.counters["p99_ms"] = Percentile(frames, 0.99) * 1e3;
     }
-    state.counters["missions_ended"] = ended;
+    state.counters["frames_played"] = static_cast<double>(frames.size());
     ResetGame();
 }
 
 }  // namespace
 
-BENCHMARK(BM_MissionFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+// 1,500 frames: 25 s of play, about the time a mission takes the bot.
+BENCHMARK(BM_MissionFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
 int main(int argc, char** argv) {
     gLevel = TakeSizes(argc, argv, "level", {10}).front();
