@@ -23,6 +23,21 @@
 #include "engine/ui/TouchLookArea.h"
 
 namespace eng {
+
+bool IsComparison(const std::string& op) {
+    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" || op == "~";
+}
+
+bool CompareNumbers(double got, const std::string& op, double want) {
+    if (op == "==") return std::fabs(got - want) <= 1e-6 * std::max(1.0, std::fabs(want));
+    if (op == "!=") return !CompareNumbers(got, "==", want);
+    if (op == "<") return got < want;
+    if (op == "<=") return got <= want;
+    if (op == ">") return got > want;
+    if (op == ">=") return got >= want;
+    return std::fabs(got - want) <= 0.01 * std::fabs(want) + 1e-9;  // ~
+}
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -39,20 +54,6 @@ std::string Numbers(const Args& a, size_t from, size_t to) {
         if (!Number(a[i], d)) return "'" + a[i] + "' is not a number";
     }
     return "";
-}
-
-bool IsOp(const std::string& op) {
-    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" || op == "~";
-}
-
-bool Compare(double got, const std::string& op, double want) {
-    if (op == "==") return std::fabs(got - want) <= 1e-6 * std::max(1.0, std::fabs(want));
-    if (op == "!=") return !Compare(got, "==", want);
-    if (op == "<") return got < want;
-    if (op == "<=") return got <= want;
-    if (op == ">") return got > want;
-    if (op == ">=") return got >= want;
-    return std::fabs(got - want) <= 0.01 * std::fabs(want) + 1e-9;  // ~
 }
 
 std::string Shown(double v) {
@@ -308,7 +309,7 @@ void AddDevScenarioVerbs() {
 
     S::AddCondition("value",
         [](const Args& a) {
-            if (a.size() != 4 || a[1].find('.') == std::string::npos || !IsOp(a[2]))
+            if (a.size() != 4 || a[1].find('.') == std::string::npos || !IsComparison(a[2]))
                 return std::string("value <Type>.<field> ==|!=|<|<=|>|>=|~ <number>");
             return Numbers(a, 3, 4);
         },
@@ -316,7 +317,7 @@ void AddDevScenarioVerbs() {
             std::string why;
             auto got = ReadNumber(a[1], why);
             if (!got) return why;
-            return Compare(*got, a[2], std::strtod(a[3].c_str(), nullptr)) ? "" : "found " + Shown(*got);
+            return CompareNumbers(*got, a[2], std::strtod(a[3].c_str(), nullptr)) ? "" : "found " + Shown(*got);
         });
     S::AddCondition("near",
         [](const Args& a) { return a.size() == 6 ? Numbers(a, 2, 6) : "near <object | tag:Tag> <x> <y> <z> <distance>"; },
@@ -332,7 +333,7 @@ void AddDevScenarioVerbs() {
         });
     S::AddCondition("count",
         [](const Args& a) {
-            if (a.size() != 4 || !IsOp(a[2])) return std::string("count <Type> ==|!=|<|<=|>|>=|~ <n>");
+            if (a.size() != 4 || !IsComparison(a[2])) return std::string("count <Type> ==|!=|<|<=|>|>=|~ <n>");
             return Numbers(a, 3, 4);
         },
         [](const Args& a) -> std::string {
@@ -342,7 +343,7 @@ void AddDevScenarioVerbs() {
                 for (const auto& c : go->components()) n += c->enabled() && TypeNameOf(*c) == a[1];
                 return true;
             });
-            return Compare(n, a[2], std::strtod(a[3].c_str(), nullptr)) ? "" : "found " + std::to_string(n);
+            return CompareNumbers(n, a[2], std::strtod(a[3].c_str(), nullptr)) ? "" : "found " + std::to_string(n);
         });
 }
 

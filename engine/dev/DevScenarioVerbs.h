@@ -17,6 +17,13 @@
 //   value <Type>.<field> ==|!=|<|<=|>|>=|~ <number>  ~ is within 1%
 //   near <object | tag:Tag> <x> <y> <z> <distance>
 //   count <Type> ==|!=|<|<=|>|>=|~ <n>   the active, enabled components of that type
+#include <string>
+
 namespace eng {
 void AddDevScenarioVerbs();
+
+// The comparisons the numeric conditions share (for a game's own conditions too):
+// ==, !=, <, <=, >, >= and ~ (within 1%); == allows a millionth for decimal round-off.
+bool IsComparison(const std::string& op);
+bool CompareNumbers(double got, const std::string& op, double want);
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/FieldCodecs.h"
 #include "engine/core/GameObject.h"
+#include "engine/dev/DevScenarioVerbs.h"
 #include "engine/host/ScenarioRunner.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/npc/AI.h"
@@ -29,16 +30,6 @@ bool Number(const std::string& s) {
 }
 
 float F(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
-
-bool Compare(double got, const std::string& op, double want) {
-    if (op == "==") return std::fabs(got - want) <= 1e-6 * std::max(1.0, std::fabs(want));
-    if (op == "!=") return !Compare(got, "==", want);
-    if (op == "<") return got < want;
-    if (op == "<=") return got <= want;
-    if (op == ">") return got > want;
-    if (op == ">=") return got >= want;
-    return false;
-}
 
 class ByName : public WriteContext {
 public:
@@ -122,10 +113,8 @@ void AddNpcScenarioVerbs() {
         });
     S::AddCondition("ai",
         [](const Args& a) -> std::string {
-            const std::string usage = "ai <object> <field> ==|!=|<|<=|>|>= <number>";
-            if (a.size() != 5 || !Number(a[4])) return usage;
-            const std::string& op = a[3];
-            return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" ? "" : usage;
+            const std::string usage = "ai <object> <field> ==|!=|<|<=|>|>=|~ <number>";
+            return a.size() == 5 && Number(a[4]) && IsComparison(a[3]) ? "" : usage;
         },
         [](const Args& a) -> std::string {
             GameObject* go = GameObject::Find(a[1]);
@@ -140,6 +129,6 @@ void AddNpcScenarioVerbs() {
             if (j.is_boolean()) got = j.get<bool>() ? 1 : 0;
             else if (j.is_number()) got = j.get<double>();
             else return a[2] + " is " + j.dump() + ", not a number";
-            return Compare(got, a[3], std::strtod(a[4].c_str(), nullptr)) ? "" : "found " + std::to_string(got);
+            return CompareNumbers(got, a[3], std::strtod(a[4].c_str(), nullptr)) ? "" : "found " + std::to_string(got);
         });
 }

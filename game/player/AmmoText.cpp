@@ -1,26 +1,17 @@
 #include "game/player/AmmoText.h"
 
-#include <charconv>
-
 #include "engine/content/FieldCodecs.h"
+#include "game/player/HudNumber.h"
 
 using namespace eng;
-
-namespace {
-void Append(std::string& out, int value) {
-    char buf[16];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, end);
-}
-}  // namespace
 
 void AmmoText::Format(int magazine, int reserve, bool showMags, std::string& out) {
     out.clear();
     if (showMags) {
-        Append(out, magazine);
+        AppendNumber(out, magazine);
         out += " / ";
     }
-    Append(out, reserve);
+    AppendNumber(out, reserve);
 }
 
 void AmmoText::Start() {

@@ -1,9 +1,9 @@
 #include "game/player/WarmupText.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "engine/content/FieldCodecs.h"
+#include "game/player/HudNumber.h"
 
 using namespace eng;
 
@@ -25,9 +25,7 @@ void WarmupText::Format(float warmup, bool waveBegins, bool waveComplete, std::s
         case kCountdown: break;
     }
     out.assign("Warmup Time : ");
-    char buf[24];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, Seconds(warmup));
-    out.append(buf, end);
+    AppendNumber(out, Seconds(warmup));
 }
 
 void WarmupText::OnEnable() {

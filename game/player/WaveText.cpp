@@ -1,24 +1,15 @@
 #include "game/player/WaveText.h"
 
-#include <charconv>
-
 #include "engine/content/FieldCodecs.h"
+#include "game/player/HudNumber.h"
 
 using namespace eng;
 
-namespace {
-void Append(std::string& out, int value) {
-    char buf[16];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, end);
-}
-}  // namespace
-
 void WaveText::Format(int wave, int remaining, std::string& out) {
     out.assign("Wave ");
-    Append(out, wave);
+    AppendNumber(out, wave);
     out += " - Remaining : ";
-    Append(out, remaining);
+    AppendNumber(out, remaining);
 }
 
 void WaveText::OnEnable() {
