@@ -49,6 +49,7 @@ void AutoPlayer::OnReset() {
     senses_.Detach();
     mission_ = nullptr;
     controls_ = BotControls{};
+    confirm_ = BotConfirm{};  // a fresh finger: its tap count is the run's
     ForgetMission();
 }
 
