@@ -182,7 +182,12 @@ void AutoPlayer::Mission() {
         confirm_.TapWhenReady(button, now);
         return;
     }
-    const BotEnemy* enemy = Time::timeScale() > 0.0f ? senses_.NearestEnemy() : nullptr;
+    // An NPC shooting at it from in sight comes first, else the target's nearest enemy.
+    const BotEnemy* enemy = nullptr;
+    if (Time::timeScale() > 0.0f) {
+        enemy = senses_.Threat(Time::time(), kSightInterval);
+        if (!enemy) enemy = senses_.NearestEnemy();
+    }
     if (!enemy) {
         controls_.Release();
         return;

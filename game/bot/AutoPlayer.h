@@ -2,8 +2,8 @@
 // The bot that plays a mission (--autoplay). It lives for the process as a game system
 // and decides once a frame, at the start of the frame, before the player reads its
 // controls: on the hub it taps its way to the level; in a mission it confirms whatever
-// dialogue waits, else walks the navigation mesh to the nearest live enemy of the active
-// target, turns the view onto it and pulls the trigger when the line of fire holds the
+// dialogue waits, else walks the navigation mesh to the nearest armed NPC shooting at the
+// player from in sight, or else the nearest live enemy of the active target, turns the view onto it and pulls the trigger when the line of fire holds the
 // enemy and no civilian. It drives the player only through the named controls
 // (BotControls) and taps (BotConfirm); it reads the world to decide (BotSenses). When the
 // outcome panel opens it prints one summary line and asks the app to quit: 0 after a

@@ -8,6 +8,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/mission/LevelController.h"
 #include "game/mission/PlaceholderEnemy.h"
+#include "game/npc/AI.h"
+#include "game/npc/NPCRegistry.h"
 #include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/SmoothMouseLook.h"
@@ -26,6 +28,9 @@ bool BotSenses::Attach() {
     player_ = fps;
     look_ = look;
     weapons_ = cam->weaponObj ? cam->weaponObj->GetComponent<PlayerWeapons>() : nullptr;
+    registry_ = NPCRegistry::Find();
+    threat_ = BotEnemy{};
+    threatsAt_ = 0.0;
     return true;
 }
 
@@ -35,6 +40,9 @@ void BotSenses::Detach() {
     gunAsked_ = nullptr;
     target_ = nullptr;
     enemies_.clear();
+    registry_ = nullptr;
+    threat_ = BotEnemy{};
+    threatsAt_ = 0.0;
     look_ = nullptr;
     camera_ = nullptr;
     weapons_ = nullptr;
@@ -73,6 +81,12 @@ bool BotSenses::Alive(const BotEnemy& enemy) {
 }
 
 namespace {
+bool Within(const Transform* t, const Transform* root) {
+    for (; t; t = t->parent())
+        if (t == root) return true;
+    return false;
+}
+
 // The biggest of an enemy's colliders stands for its body (a torso rather than a hand).
 Collider* Body(GameObject* enemy) {
     Collider* best = nullptr;
@@ -90,6 +104,16 @@ Collider* Body(GameObject* enemy) {
 }
 }  // namespace
 
+BotEnemy BotSenses::Parts(GameObject* go) {
+    BotEnemy e;
+    e.object = go;
+    e.placeholder = go->GetComponent<PlaceholderEnemy>();
+    e.vitals = go->GetComponentInChildren<CharacterDamage>(true);
+    e.body = Body(go);
+    e.picture = go->GetComponentInChildren<MeshRenderer>(true);
+    return e;
+}
+
 void BotSenses::ListEnemies(GameObject* target) {
     target_ = target;
     enemies_.clear();
@@ -97,15 +121,39 @@ void BotSenses::ListEnemies(GameObject* target) {
     Transform* t = target->transform();
     enemies_.reserve(static_cast<size_t>(t->childCount()));
     for (int i = 0; i < t->childCount(); ++i) {
-        GameObject* go = t->GetChild(i)->gameObject();
-        BotEnemy e;
-        e.object = go;
-        e.placeholder = go->GetComponent<PlaceholderEnemy>();
-        e.vitals = go->GetComponentInChildren<CharacterDamage>(true);
-        e.body = Body(go);
-        e.picture = go->GetComponentInChildren<MeshRenderer>(true);
-        enemies_.push_back(e);
+        enemies_.push_back(Parts(t->GetChild(i)->gameObject()));
     }
+}
+
+const BotEnemy* BotSenses::Threat(double now, double interval) {
+    if (!player_ || !camera_) return nullptr;
+    if (now < threatsAt_) return Alive(threat_) ? &threat_ : nullptr;
+    threatsAt_ = now + interval;
+    const NPCRegistry* registry = registry_.get();
+    if (!registry) return nullptr;
+    Vector3 eye = camera_->transform()->position();
+    const AI* best = nullptr;
+    float bestDistance = FLT_MAX;
+    for (const Handle<AI>& h : registry->Npcs) {
+        const AI* ai = h.get();
+        if (!ai || !ai->gameObject()->activeInHierarchy() || !ai->TargetIsPlayer()) continue;
+        if (ai->CharacterDamageComponent && ai->CharacterDamageComponent->dead()) continue;
+        float d = (ai->transform()->position() - eye).sqrMagnitude();
+        if (d >= bestDistance) continue;
+        RaycastHit hit;
+        bool seen = !Physics::Linecast(eye, ai->EyePosition(), hit, kShotMask, QueryTriggerInteraction::Ignore) ||
+                    Within(hit.transform(), ai->transform());
+        if (!seen) continue;
+        bestDistance = d;
+        best = ai;
+    }
+    if (!best) {
+        threat_ = BotEnemy{};
+        return nullptr;
+    }
+    // Its parts are found again only when another NPC is the threat.
+    if (threat_.object.get() != best->gameObject()) threat_ = Parts(best->gameObject());
+    return Alive(threat_) ? &threat_ : nullptr;
 }
 
 const BotEnemy* BotSenses::NearestEnemy() {
@@ -150,14 +198,6 @@ Vector3 BotSenses::AimPoint(const BotEnemy& enemy, float* radius) {
     if (radius) *radius = 0.5f * std::min(hi.x - lo.x, hi.z - lo.z);
     return (lo + hi) * 0.5f;
 }
-
-namespace {
-bool Within(const Transform* t, const Transform* root) {
-    for (; t; t = t->parent())
-        if (t == root) return true;
-    return false;
-}
-}  // namespace
 
 bool BotSenses::InSight(Vector3 eye, Vector3 point, const BotEnemy& enemy) {
     RaycastHit hit;

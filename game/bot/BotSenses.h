@@ -1,7 +1,8 @@
 #pragma once
 // What the bot may know of a running mission, read and never changed: the player's parts
 // (found once when the mission is there, kept as handles), the live enemies of the active
-// target, where to aim at one, and what lies in the line of fire.
+// target, the armed NPC that shoots at the player from in sight, where to aim at one, and
+// what lies in the line of fire.
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -9,7 +10,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/mission/PlaceholderEnemy.h"
+#include "game/npc/AI.h"
 #include "game/npc/CharacterDamage.h"
+#include "game/npc/NPCRegistry.h"
 #include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/SmoothMouseLook.h"
@@ -76,6 +79,11 @@ public:
     const BotEnemy* NearestEnemy();
     // An enemy counts as alive while it stands in the world and has not died.
     static bool Alive(const BotEnemy& enemy);
+    // The nearest live armed NPC, of the active target or not, that has the player as its
+    // target and can be seen from the eye: it is shooting, so it is answered first. The NPCs
+    // are looked over every `interval` seconds of `now`; in between the last one found
+    // stands while it lives. Null when none.
+    const BotEnemy* Threat(double now, double interval);
     // The middle of the enemy's body (its biggest collider, else its picture, else its position)
     // and the half width of that body.
     static eng::Vector3 AimPoint(const BotEnemy& enemy, float* radius = nullptr);
@@ -97,5 +105,9 @@ private:
     const HeldWeapon* gunAsked_ = nullptr;  // the weapon gun_ was found for
     std::vector<BotEnemy> enemies_;
     eng::Handle<eng::GameObject> target_;  // the target whose enemies are listed
+    eng::Handle<NPCRegistry> registry_;    // the scene's armed NPCs
+    BotEnemy threat_;                       // the NPC found shooting at the player
+    double threatsAt_ = 0.0;                // the next look over the NPCs
     void ListEnemies(eng::GameObject* target);
+    static BotEnemy Parts(eng::GameObject* go);
 };

@@ -11,6 +11,8 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/mission/LevelController.h"
 #include "game/mission/PlaceholderEnemy.h"
+#include "game/npc/AI.h"
+#include "game/npc/NPCRegistry.h"
 #include "tests/game/player/PlayerFixture.h"
 
 using namespace eng;
@@ -215,6 +217,37 @@ TEST_F(BotFightTest, ShootsASoldierDeadWithThePistolAndTheTargetClears) {
     EXPECT_EQ(Constants::killCounter, 1);
     EXPECT_GE(AutoPlayer::Get().summary().hits, 1) << "the hit marker of the pistol's shots";
     EXPECT_GE(AutoPlayer::Get().summary().shots, AutoPlayer::Get().summary().hits);
+}
+
+
+TEST_F(BotFightTest, AnswersASoldierShootingAtItBeforeTheTargetsEnemy) {
+    // The target's soldier stands up the street; another soldier, of no target, hunts the
+    // player from behind him. The hunter falls first.
+    GameObject::Create(NPCRegistry::kObjectName)->AddComponent<NPCRegistry>();
+    GameObject* lcGo = GameObject::Create("LevelController");
+    lcGo->SetActive(false);
+    auto* lc = lcGo->AddComponent<LevelController>();
+    GameObject* root = GameObject::Create("Level1");
+    root->SetActive(false);
+    GameObject* target = GameObject::Create("Target1");
+    target->SetActive(false);
+    target->transform()->SetParent(root->transform());
+    GameObject* soldier = Instantiate(Resources::Load("NPC/Soldier"));
+    ASSERT_TRUE(soldier);
+    soldier->transform()->SetParent(target->transform());
+    soldier->transform()->SetPosition({-4.5f, 0, 20});
+    GameObject* hunter = Instantiate(Resources::Load("NPC/Soldier"));
+    ASSERT_TRUE(hunter);
+    hunter->transform()->SetPosition({0, 0, -10});
+    hunter->GetComponentInChildren<AI>()->huntPlayer = true;
+    lc->levels.emplace_back(root);
+    Constants::level = 0;
+    lcGo->SetActive(true);
+    AutoPlayer::Get().Begin(1);
+    auto dead = [](GameObject* npc) { return npc->GetComponentInChildren<CharacterDamage>(true)->dead(); };
+    for (int i = 0; i < 60 * 20 && !dead(hunter) && !dead(soldier); ++i) Frames(1);
+    EXPECT_TRUE(dead(hunter)) << "the soldier shooting at it is answered first";
+    EXPECT_FALSE(dead(soldier));
 }
 
 }  // namespace
