@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     });
     if (cl->level) StartMission(cl->level);
     else eng::SceneManager::LoadScene(StartScene(*cl));
-    if (cl->autoplay) StartAutoplay(cl->level);
+    if (cl->autoplay) StartAutoplay(cl->level, cl->autoplayLoop);
 
     eng::AppLoopSettings loop;
     loop.frames = cl->frames;

@@ -124,7 +124,7 @@ void StartMission(int level) {
     eng::SceneManager::LoadScene("GamePlay");
 }
 
-void StartAutoplay(int level) { AutoPlayer::Get().Begin(level); }
+void StartAutoplay(int level, int loopSeconds) { AutoPlayer::Get().Begin(level, loopSeconds, StartMission); }
 
 int FinishAutoplay(int loopExitCode) {
     AutoPlayer& bot = AutoPlayer::Get();

@@ -25,7 +25,7 @@ void StartMission(int level);
 // The bot plays (--autoplay): `level` 0 goes from the hub through the level select,
 // 1..10 plays the mission StartMission entered. It asks the app to quit when the mission
 // ends (0 won, 1 lost) after printing its summary line.
-void StartAutoplay(int level);
+void StartAutoplay(int level, int loopSeconds = 0);
 // The exit code of a run that ended: the loop's own, or 1 when the bot played and the
 // run stopped before its mission ended (the bot then prints its summary as unfinished).
 int FinishAutoplay(int loopExitCode);

@@ -15,8 +15,8 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 std::string CommandLine::Usage() {
-    return "usage: precinct [--headless] [--frames N] [--script FILE] [--autoplay] [--data-dir DIR]\n"
-           "                [--screenshot FILE] [--lang zh|en] [--seed N] [--level N] [--scene NAME]\n"
+    return "usage: precinct [--headless] [--frames N] [--script FILE] [--autoplay] [--autoplay-loop SECONDS]\n"
+           "                [--data-dir DIR] [--screenshot FILE] [--lang zh|en] [--seed N] [--level N] [--scene NAME]\n"
            "                [--window WxH] [--verbose] [--help]";
 }
 
@@ -65,6 +65,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             uint64_t s = 0;
             if (!ParseNumber(v, s)) { error = "--seed needs a whole number, not '" + v + "'"; return std::nullopt; }
             c.seed = s;
+        } else if (name == "--autoplay-loop") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, c.autoplayLoop) || c.autoplayLoop < 1) {
+                error = "--autoplay-loop needs a whole number of seconds from 1, not '" + v + "'";
+                return std::nullopt;
+            }
+            c.autoplay = true;
         } else if (name == "--level") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, c.level) || c.level < 1 || c.level > kMissions) {

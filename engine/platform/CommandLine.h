@@ -15,6 +15,7 @@ struct CommandLine {
     int frames = -1;                 // stop after this many frames; -1 runs until quit
     std::string script;              // scenario file driving the run
     bool autoplay = false;           // the bot plays
+    int autoplayLoop = 0;            // --autoplay-loop SECONDS: the bot plays mission after mission that long; 0 = one
     std::string dataDir;             // save data folder; empty = the default
     std::string screenshot;          // PNG of the last rendered frame
     std::string lang;                // "zh" or "en"; empty = the system language

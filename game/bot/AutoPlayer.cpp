@@ -33,10 +33,14 @@ AutoPlayer& AutoPlayer::Get() {
 
 AutoPlayer::AutoPlayer() = default;
 
-void AutoPlayer::Begin(int level) {
+void AutoPlayer::Begin(int level, int loopSeconds, EnterMission enterMission) {
     Runtime::Get().Install(SystemSlot::Game, this);
     phase_ = Phase::Menus;
     level_ = level;
+    loopSeconds_ = enterMission ? loopSeconds : 0;
+    enterMission_ = enterMission;
+    loopStart_ = Time::unscaledTime();
+    played_ = lost_ = 0;
     mission_ = nullptr;
     senses_.Detach();
     ForgetMission();
@@ -102,7 +106,34 @@ void AutoPlayer::Finish(Result result) {
     phase_ = Phase::Done;
     std::printf("%s\n", SummaryLine().c_str());
     std::fflush(stdout);
-    if (result != Result::Unfinished) Runtime::Get().RequestQuit(result == Result::Won ? 0 : 1);
+    if (result == Result::Unfinished || NextInLoop(result)) return;
+    Runtime::Get().RequestQuit(result == Result::Won && lost_ == 0 ? 0 : 1);
+}
+
+// In a loop with time left: the next mission's scene is asked for and the bot waits for it.
+bool AutoPlayer::NextInLoop(Result result) {
+    if (loopSeconds_ < 1 || (result != Result::Won && result != Result::Lost)) return false;
+    ++played_;
+    if (result == Result::Lost) ++lost_;
+    double elapsed = Time::unscaledTime() - loopStart_;
+    if (elapsed >= loopSeconds_) {
+        std::printf("autoplay: loop of %d missions in %.0f s: won %d, lost %d\n", played_, elapsed, played_ - lost_,
+                    lost_);
+        std::fflush(stdout);
+        return false;
+    }
+    // The outcome panel outlives its scene; it goes as its own buttons would take it away.
+    UIManager::Instance().HidePanel<WinPanel>();
+    UIManager::Instance().HidePanel<LostPanel>();
+    int next = summary_.mission % LevelController::kMissions + 1;
+    enterMission_(next);
+    level_ = next;
+    summary_ = Summary{};
+    summary_.mission = next;
+    senses_.Detach();
+    ForgetMission();
+    phase_ = Phase::Menus;  // mission_ still names the finished one until its scene goes
+    return true;
 }
 
 void AutoPlayer::Abandon() {
@@ -118,7 +149,7 @@ void AutoPlayer::BeginFrame() {
         phase_ = Phase::Menus;
     }
     if (phase_ == Phase::Menus) {
-        if (LevelController::instance && senses_.Attach()) {
+        if (LevelController::instance && LevelController::instance != mission_.get() && senses_.Attach()) {
             phase_ = Phase::Mission;
             mission_ = LevelController::instance;
             summary_.mission = Constants::level + 1;
@@ -127,7 +158,7 @@ void AutoPlayer::BeginFrame() {
             lastHitTime_ = senses_.player()->hitTime;
             ForgetMission();
         } else {
-            Menus(Time::unscaledTime());
+            if (!mission_) Menus(Time::unscaledTime());  // else the last mission's scene is still going
             return;
         }
     }

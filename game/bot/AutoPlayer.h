@@ -53,7 +53,12 @@ public:
 
     // Starts playing. `level` 0: from the hub through the level select to the highest
     // unlocked level; 1..10: that mission, which the app has entered itself.
-    void Begin(int level);
+    // With `loopSeconds`, after each mission's outcome it enters the next mission through
+    // `enterMission` (after the tenth the first) until that many game seconds have passed
+    // since Begin, printing each mission's line and at the end one for the loop; it exits 0
+    // when it won them all.
+    using EnterMission = void (*)(int level);
+    void Begin(int level, int loopSeconds = 0, EnterMission enterMission = nullptr);
     bool active() const { return phase_ != Phase::Off; }
     bool finished() const { return phase_ == Phase::Done; }
     // Ends a run that stopped before its mission did (a frame limit): the summary says
@@ -63,6 +68,8 @@ public:
     const Summary& summary() const { return summary_; }
     int taps() const { return confirm_.taps(); }
     std::string SummaryLine() const;
+    int missionsPlayed() const { return played_; }
+    int missionsLost() const { return lost_; }
     static const char* ResultName(Result r);
 
     // ---- System
@@ -82,9 +89,14 @@ private:
     BasePanel* TopPanel(double now);
     void Finish(Result result);
     void ForgetMission();
+    bool NextInLoop(Result result);
 
     Phase phase_ = Phase::Off;
     int level_ = 0;
+    int loopSeconds_ = 0;
+    EnterMission enterMission_ = nullptr;
+    double loopStart_ = 0.0;
+    int played_ = 0, lost_ = 0;           // missions of the loop so far
     Summary summary_;
     BotControls controls_;
     BotConfirm confirm_;

@@ -27,6 +27,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(CommandLine::Parse({"--level=1"}, err)->level, 1);
     EXPECT_EQ(CommandLine::Parse({"--headless"}, err)->level, 0) << "no mission unless asked";
     EXPECT_FALSE(CommandLine::Parse({"--headless"}, err)->verbose) << "quiet unless asked";
+    auto loop = CommandLine::Parse({"--autoplay-loop", "300", "--level", "3"}, err);
+    ASSERT_TRUE(loop) << err;
+    EXPECT_EQ(loop->autoplayLoop, 300);
+    EXPECT_TRUE(loop->autoplay) << "a loop of missions is the bot's";
+    EXPECT_EQ(CommandLine::Parse({"--autoplay"}, err)->autoplayLoop, 0) << "one mission unless asked";
 
     auto odd = CommandLine::Parse({"--data-dir=--odd"}, err);
     ASSERT_TRUE(odd) << err;
@@ -57,6 +62,9 @@ TEST(CommandLineTest, RefusesBadLines) {
         {{"--level", "two"}, "--level needs a mission number from 1 to 10, not 'two'"},
         {{"--level", "3x"}, "--level needs a mission number from 1 to 10"},
         {{"--level"}, "--level needs a value"},
+        {{"--autoplay-loop", "0"}, "--autoplay-loop needs a whole number of seconds from 1, not '0'"},
+        {{"--autoplay-loop", "1.5"}, "--autoplay-loop needs a whole number of seconds from 1, not '1.5'"},
+        {{"--autoplay-loop"}, "--autoplay-loop needs a value"},
         {{"--level", "2", "--scene", "Menu"}, "--level starts the mission scene itself"},
     };
     for (const auto& c : cases) {
