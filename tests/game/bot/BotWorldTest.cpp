@@ -191,27 +191,39 @@ protected:
         PlayerTest::TearDown();
         Constants::Reset();
     }
+    // Mission 1 of one target, a soldier up the street; the level controller waits,
+    // switched off, for StartMission. Returns the soldier (null if the prefab is missing).
+    GameObject* MissionOfOneSoldier() {
+        levelController_ = GameObject::Create("LevelController");
+        levelController_->SetActive(false);
+        GameObject* root = GameObject::Create("Level1");
+        root->SetActive(false);
+        levelController_->AddComponent<LevelController>()->levels.emplace_back(root);
+        GameObject* target = GameObject::Create("Target1");
+        target->SetActive(false);
+        target->transform()->SetParent(root->transform());
+        GameObject* soldier = Instantiate(Resources::Load("NPC/Soldier"));
+        if (!soldier) return nullptr;
+        soldier->transform()->SetParent(target->transform());
+        soldier->transform()->SetPosition({-4.5f, 0, 20});
+        return soldier;
+    }
+    // The mission starts and the bot plays it.
+    void StartMission() {
+        Constants::level = 0;
+        levelController_->SetActive(true);
+        AutoPlayer::Get().Begin(1);
+    }
+
     // The mission scene's bake: every layer but the player's, the NPCs' and the props that move.
     static constexpr int kStaticWorld = -5515269;
+    GameObject* levelController_ = nullptr;
 };
 
 TEST_F(BotFightTest, ShootsASoldierDeadWithThePistolAndTheTargetClears) {
-    GameObject* lcGo = GameObject::Create("LevelController");
-    lcGo->SetActive(false);
-    auto* lc = lcGo->AddComponent<LevelController>();
-    GameObject* root = GameObject::Create("Level1");
-    root->SetActive(false);
-    GameObject* target = GameObject::Create("Target1");
-    target->SetActive(false);
-    target->transform()->SetParent(root->transform());
-    GameObject* soldier = Instantiate(Resources::Load("NPC/Soldier"));
+    GameObject* soldier = MissionOfOneSoldier();
     ASSERT_TRUE(soldier);
-    soldier->transform()->SetParent(target->transform());
-    soldier->transform()->SetPosition({-4.5f, 0, 20});
-    lc->levels.emplace_back(root);
-    Constants::level = 0;
-    lcGo->SetActive(true);
-    AutoPlayer::Get().Begin(1);
+    StartMission();
     for (int i = 0; i < 60 * 20 && Constants::killCounter == 0; ++i) Frames(1);
     Frames(2);  // the bot notes the last hit marker in its next frame
     EXPECT_EQ(Constants::killCounter, 1);
@@ -224,26 +236,13 @@ TEST_F(BotFightTest, AnswersASoldierShootingAtItBeforeTheTargetsEnemy) {
     // The target's soldier stands up the street; another soldier, of no target, hunts the
     // player from behind him. The hunter falls first.
     GameObject::Create(NPCRegistry::kObjectName)->AddComponent<NPCRegistry>();
-    GameObject* lcGo = GameObject::Create("LevelController");
-    lcGo->SetActive(false);
-    auto* lc = lcGo->AddComponent<LevelController>();
-    GameObject* root = GameObject::Create("Level1");
-    root->SetActive(false);
-    GameObject* target = GameObject::Create("Target1");
-    target->SetActive(false);
-    target->transform()->SetParent(root->transform());
-    GameObject* soldier = Instantiate(Resources::Load("NPC/Soldier"));
+    GameObject* soldier = MissionOfOneSoldier();
     ASSERT_TRUE(soldier);
-    soldier->transform()->SetParent(target->transform());
-    soldier->transform()->SetPosition({-4.5f, 0, 20});
     GameObject* hunter = Instantiate(Resources::Load("NPC/Soldier"));
     ASSERT_TRUE(hunter);
     hunter->transform()->SetPosition({0, 0, -10});
     hunter->GetComponentInChildren<AI>()->huntPlayer = true;
-    lc->levels.emplace_back(root);
-    Constants::level = 0;
-    lcGo->SetActive(true);
-    AutoPlayer::Get().Begin(1);
+    StartMission();
     auto dead = [](GameObject* npc) { return npc->GetComponentInChildren<CharacterDamage>(true)->dead(); };
     for (int i = 0; i < 60 * 20 && !dead(hunter) && !dead(soldier); ++i) Frames(1);
     EXPECT_TRUE(dead(hunter)) << "the soldier shooting at it is answered first";
